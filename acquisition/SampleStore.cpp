@@ -1,0 +1,25 @@
+#include "acquisition/SampleStore.h"
+
+unsigned char g_samples[SAMPLE_CAPACITY] = {};
+int g_ringLength = 500;
+int g_writeIndex = 0;
+
+void AppendSamples(const unsigned char* bytes, int count)
+{
+    if (count <= 0)
+        return;
+    const int ringLength = g_ringLength;  // one value for the whole batch
+    int w = g_writeIndex;
+    for (int i = 0; i < count; ++i) {
+        // Whatever the globals hold, never write outside the buffer.
+        if (w < 0 || w >= SAMPLE_CAPACITY)
+            w = 0;
+        g_samples[w] = bytes[i];
+        ++w;
+        g_writeIndex = w;
+        if (w >= ringLength || w >= SAMPLE_CAPACITY) {
+            w = 0;
+            g_writeIndex = 0;
+        }
+    }
+}

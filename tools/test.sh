@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: the unit and end-to-end tests of the
+# normal build, then the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/tools/install-deps.sh"
+
+"$root/tools/build.sh" "$root/build"
+(cd "$root/build" && ctest --output-on-failure -j2)
+
+"$root/tools/build.sh" "$root/build-asan" -DKIVREL_SANITIZE=ON -DKIVREL_BUILD_BENCH=OFF
+(cd "$root/build-asan" && ctest --output-on-failure -j2 -L unit)
