@@ -1,11 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/KivrelApp.h"
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("kivrel");
-    window.show();
-    return app.exec();
-}
+// The one application object, made before main runs.
+CKivrelApp theApp;
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

@@ -75,7 +75,7 @@ protected:                                                    \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }     \
     const AFX_MSGMAP* theClass::GetThisMessageMap()                                       \
     {                                                                                     \
-        using ThisClass = theClass;                                                       \
+        using ThisClass [[maybe_unused]] = theClass;                                                     \
         using TheBaseClass = baseClass;                                                   \
         static const AFX_MSGMAP_ENTRY entries[] = {
 
@@ -106,10 +106,11 @@ public:
     bool m_bEnabled = false;
     bool m_bChecked = false;
     bool m_bEnableChanged = false;
+    bool m_bCheckChanged = false;
 
     virtual ~CCmdUI() = default;
     virtual void Enable(BOOL bOn = TRUE) { m_bEnabled = bOn != FALSE; m_bEnableChanged = true; }
-    virtual void SetCheck(int nCheck = 1) { m_bChecked = nCheck != 0; }
+    virtual void SetCheck(int nCheck = 1) { m_bChecked = nCheck != 0; m_bCheckChanged = true; }
 };
 
 // What OnCmdMsg is asked to do with a command.

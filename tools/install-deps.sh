@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-serialport-dev
+  qt6-base-dev qt6-serialport-dev libx11-dev
   fonts-dejavu-core
   xvfb x11-utils xdotool openbox
   libbenchmark-dev

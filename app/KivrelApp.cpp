@@ -1,0 +1,62 @@
+#include "app/KivrelApp.h"
+
+#include <cstdio>
+
+#include "app/MainFrame.h"
+#include "app/ProgramOptions.h"
+#include "document/KivrelDoc.h"
+#include "framework/AfxIds.h"
+#include "framework/DocTemplate.h"
+#include "framework/SerialDevices.h"
+#include "res/KivrelResources.h"
+#include "view/KivrelView.h"
+
+BEGIN_MESSAGE_MAP(CKivrelApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+END_MESSAGE_MAP()
+
+CKivrelApp::CKivrelApp() { AfxSetResources(&KivrelResources()); }
+
+bool CKivrelApp::ApplyProgramOptions()
+{
+    const ProgramOptions options = TakeProgramOptions(m_arguments);
+    if (options.help || options.version) {
+        const QString text = options.help ? ProgramUsage() : QStringLiteral("kivrel %1\n").arg(QStringLiteral(KIVREL_VERSION));
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        m_nExitCodeOnInitFailure = 0;
+        m_bSaveSettingsOnExit = false;
+        return false;
+    }
+    auto settings = OpenSettings();
+    QString device = options.portDevice;
+    if (device.isEmpty())
+        device = settings->value(SETTINGS_COM1_DEVICE).toString();
+    else
+        settings->setValue(SETTINGS_COM1_DEVICE, device);
+    AfxSetPortDevice(QStringLiteral("COM1"), device);
+    return true;
+}
+
+BOOL CKivrelApp::InitInstance()
+{
+    // The look of dialog controls is the toolkit's own: nothing to turn on.
+    SetRegistryKey(QString::fromUtf8(SETTINGS_REGISTRY_KEY));
+    if (!ApplyProgramOptions())
+        return FALSE;
+    LoadStdProfileSettings(6);
+    auto* docTemplate = new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKivrelDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CKivrelView));
+    AddDocTemplate(docTemplate);
+    EnableShellOpen();
+    RegisterShellFileTypes(TRUE);
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
+
+    m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+    m_pMainWnd->UpdateWindow();
+    m_pMainWnd->DragAcceptFiles();
+    return TRUE;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The application: start-up, the document template, settings, the command line and the
+// desktop registration.
+
+#include "framework/WinApp.h"
+
+class CKivrelApp : public CWinApp {
+public:
+    CKivrelApp();
+    ~CKivrelApp() override = default;
+
+    BOOL InitInstance() override;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Handles --port, --help and --version; answers false when the program should end now.
+    bool ApplyProgramOptions();
+};
+
+inline constexpr const char* SETTINGS_REGISTRY_KEY = "Local AppWizard-Generated Applications";
+inline constexpr const char* SETTINGS_COM1_DEVICE = "Settings/COM1";

@@ -1,0 +1,22 @@
+#pragma once
+// The main window: the view, a toolbar docked at the top and a status bar at the bottom.
+
+#include "framework/FrameWnd.h"
+
+extern const UINT g_indicators[4];
+
+class CMainFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+
+public:
+    CMainFrame() = default;
+    ~CMainFrame() override = default;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(CREATESTRUCT* lpCreateStruct);
+
+    CStatusBar m_statusBar;
+    CToolBar m_toolBar;
+
+    DECLARE_MESSAGE_MAP()
+};

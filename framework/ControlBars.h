@@ -1,0 +1,75 @@
+#pragma once
+// Toolbars and status bars of a frame window.
+
+#include <QLabel>
+#include <QList>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "framework/Wnd.h"
+
+class CFrameWnd;
+
+// Bar styles.
+inline constexpr std::uint32_t WS_CHILD = 0x40000000;
+inline constexpr std::uint32_t WS_VISIBLE = 0x10000000;
+inline constexpr std::uint32_t CBRS_GRIPPER = 0x00400000;
+inline constexpr std::uint32_t CBRS_ALIGN_TOP = 0x2000;
+inline constexpr std::uint32_t CBRS_ALIGN_BOTTOM = 0x8000;
+inline constexpr std::uint32_t CBRS_ALIGN_LEFT = 0x1000;
+inline constexpr std::uint32_t CBRS_ALIGN_RIGHT = 0x4000;
+inline constexpr std::uint32_t CBRS_ALIGN_ANY = 0xF000;
+inline constexpr std::uint32_t CBRS_BORDER_BOTTOM = 0x0800;
+inline constexpr std::uint32_t CBRS_BORDER_TOP = 0x0200;
+inline constexpr std::uint32_t CBRS_TOP = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
+inline constexpr std::uint32_t CBRS_BOTTOM = CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
+inline constexpr std::uint32_t CBRS_TOOLTIPS = 0x0010;
+inline constexpr std::uint32_t CBRS_FLYBY = 0x0020;
+inline constexpr std::uint32_t CBRS_SIZE_DYNAMIC = 0x0004;
+inline constexpr std::uint32_t TBSTYLE_FLAT = 0x0800;
+
+class CControlBar : public CWnd {
+public:
+    UINT GetDlgCtrlID() const { return m_nID; }
+    void EnableDocking(std::uint32_t dwDockStyle);
+    std::uint32_t GetBarStyle() const { return m_dwStyle; }
+    bool IsBarShown() const;
+    void ShowBar(bool bShow);
+
+protected:
+    UINT m_nID = 0;
+    std::uint32_t m_dwStyle = 0;
+    std::uint32_t m_dwDockStyle = 0;
+};
+
+class CToolBar : public CControlBar {
+public:
+    BOOL CreateEx(CFrameWnd* pParentWnd, std::uint32_t dwCtrlStyle, std::uint32_t dwStyle, const CRect& rcBorders, UINT nID);
+    // Buttons, sizes and images from the toolbar record and bitmap of resource nIDResource.
+    BOOL LoadToolBar(UINT nIDResource);
+    QToolBar* GetToolBarCtrl() const { return static_cast<QToolBar*>(GetSafeWidget()); }
+    // The toolbar's buttons in order; 0 stands for a separator.
+    const QList<UINT>& ButtonIds() const { return m_buttons; }
+
+private:
+    CFrameWnd* m_pFrame = nullptr;
+    QList<UINT> m_buttons;
+};
+
+class CStatusBar : public CControlBar {
+public:
+    BOOL Create(CFrameWnd* pParentWnd, std::uint32_t dwStyle, UINT nID);
+    // One pane per identifier: ID_SEPARATOR is the stretching message pane, any other shows
+    // the string of that identifier while its state is on.
+    BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
+    void SetPaneText(int nIndex, const QString& text);
+    QString GetPaneText(int nIndex) const;
+    int GetCount() const { return int(m_panes.size()); }
+    UINT GetItemID(int nIndex) const { return m_ids.value(nIndex); }
+    // Shows each indicator pane's text exactly while its state is on.
+    void UpdateIndicators(bool capsLock, bool numLock, bool scrollLock);
+
+private:
+    QList<QLabel*> m_panes;
+    QList<UINT> m_ids;
+};

@@ -1,0 +1,81 @@
+#pragma once
+// CDC: a device context. A memory context draws into the bitmap selected into it; a paint
+// context (CPaintDC) draws into a window during its paint.
+
+#include <QPainter>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "framework/AfxTypes.h"
+#include "framework/Gdi.h"
+
+class QPaintDevice;
+class CWnd;
+
+class CDC {
+public:
+    CDC();
+    virtual ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    // Makes this object a memory context; it draws nowhere until a bitmap is selected.
+    BOOL CreateCompatibleDC(CDC* pDC);
+    bool IsAttached() const { return m_bAttached; }
+
+    // A pen or bitmap that holds no object is not selected; the previous one is returned.
+    CPen* SelectObject(CPen* pPen);
+    CBitmap* SelectObject(CBitmap* pBitmap);
+    // Stops drawing into the selected bitmap, so the bitmap can be remade.
+    void ReleaseBitmap();
+    CPen* GetCurrentPen() const { return m_pPen; }
+    CBitmap* GetCurrentBitmap() const { return m_pBitmap; }
+
+    CPoint MoveTo(int x, int y);
+    BOOL LineTo(int x, int y);
+    BOOL TextOut(int x, int y, const QString& text);
+    void FillRect(const CRect* lpRect, CBrush* pBrush);
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, std::uint32_t dwRop);
+
+    CPoint OffsetViewportOrg(int nWidth, int nHeight);
+    CPoint SetViewportOrg(int x, int y);
+    CPoint SetWindowOrg(int x, int y);
+    int SetMapMode(int nMapMode);
+    CPoint SetBrushOrg(int x, int y);
+    int IntersectClipRect(const CRect* lpRect);
+    void ResetClip();
+    int SetBkMode(int nBkMode);
+    UINT SetTextAlign(UINT nFlags);
+
+protected:
+    // Starts drawing on a device (a bitmap's image or a window).
+    void BeginOn(QPaintDevice* device, QImage* pixels);
+
+    bool m_bAttached = false;
+
+private:
+    void ApplyOrigins();
+    void FlushPen();
+    CRect DeviceClip() const;
+
+    std::unique_ptr<QPainter> m_painter;
+    QImage* m_pPixels = nullptr;  // the selected bitmap's pixels, for the wide-line fast path
+    CPen m_defaultPen;
+    CPen* m_pPen = &m_defaultPen;
+    CBitmap* m_pBitmap = nullptr;
+    CPoint m_current;
+    CPoint m_viewportOrg;
+    CPoint m_windowOrg;
+    CPoint m_brushOrg;
+    std::optional<CRect> m_clip;  // device pixels
+    int m_nBkMode = OPAQUE;
+    UINT m_nTextAlign = 0;
+    int m_nMapMode = MM_TEXT;
+};
+
+// The context of a window's paint, valid for the duration of one paint event.
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* pWnd);
+};

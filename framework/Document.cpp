@@ -1,0 +1,215 @@
+#include "framework/Document.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "framework/AfxIds.h"
+#include "framework/DocTemplate.h"
+#include "framework/FrameWnd.h"
+#include "framework/View.h"
+#include "framework/WinApp.h"
+
+const CRuntimeClass CDocument::classCDocument = {"CDocument", nullptr, &CObject::classCObject};
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+END_MESSAGE_MAP()
+
+namespace {
+
+// A file opened for loading, holding a shared lock so no cooperating writer changes it meanwhile.
+class LockedFile : public QFile {
+public:
+    ~LockedFile() override
+    {
+        close();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int m_fd = -1;
+};
+
+}  // namespace
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument()
+{
+    for (CView* view : m_views)
+        view->m_pDocument = nullptr;
+}
+
+void CDocument::SetTitle(const QString& title)
+{
+    m_strTitle = title;
+    UpdateFrameCounts();
+}
+
+void CDocument::SetPathName(const QString& path, BOOL bAddToMRU)
+{
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    SetTitle(QFileInfo(m_strPathName).fileName());
+    if (bAddToMRU)
+        AfxGetApp()->AddToRecentFileList(m_strPathName);
+}
+
+void CDocument::UpdateFrameCounts()
+{
+    for (CView* view : m_views)
+        if (CFrameWnd* frame = view->GetParentFrame())
+            frame->OnUpdateFrameTitle(TRUE);
+}
+
+void CDocument::AddView(CView* pView)
+{
+    m_views.push_back(pView);
+    pView->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* pView)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
+    pView->m_pDocument = nullptr;
+}
+
+BOOL CDocument::SaveModified() { return TRUE; }
+
+BOOL CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+std::unique_ptr<QIODevice> CDocument::GetFile(const QString& path, CFileException* error)
+{
+    // Non-blocking, so a FIFO without a writer cannot hang the window.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = CFileException(CFileException::CauseFromErrno(errno), path);
+        return nullptr;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        const bool folder = S_ISDIR(st.st_mode);
+        *error = CFileException(folder ? CFileException::accessDenied : CFileException::genericException, path);
+        return nullptr;
+    }
+    // Others may read it too, but a writer holding a lock is a sharing violation.
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    if (fcntl(fd, F_OFD_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES)) {
+        ::close(fd);
+        *error = CFileException(CFileException::sharingViolation, path);
+        return nullptr;
+    }
+    auto file = std::make_unique<LockedFile>();
+    file->m_fd = fd;
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        *error = CFileException(CFileException::genericException, path);
+        return nullptr;
+    }
+    return file;
+}
+
+BOOL CDocument::OnOpenDocument(const QString& path)
+{
+    CFileException error;
+    std::unique_ptr<QIODevice> file = GetFile(path, &error);
+    if (!file) {
+        ReportSaveLoadException(error, FALSE);
+        return FALSE;
+    }
+    DeleteContents();
+    SetModifiedFlag(TRUE);
+    try {
+        if (file->size() != 0 || file->isSequential()) {
+            CArchive loadArchive(file.get(), CArchive::load, path);
+            Serialize(loadArchive);
+        }
+    } catch (const CFileException& e) {
+        file.reset();
+        DeleteContents();
+        ReportSaveLoadException(e, FALSE);
+        return FALSE;
+    }
+    file.reset();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(const QString& path)
+{
+    // The old file is replaced only once the new one is complete.
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        ReportSaveLoadException(CFileException(CFileException::CauseFromErrno(errno), path), TRUE);
+        return FALSE;
+    }
+    try {
+        CArchive storeArchive(&file, CArchive::store, path);
+        Serialize(storeArchive);
+    } catch (const CFileException& e) {
+        file.cancelWriting();
+        ReportSaveLoadException(e, TRUE);
+        return FALSE;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        const CFileException::Cause cause = CFileException::CauseFromErrno(errno);
+        ReportSaveLoadException(CFileException(cause == CFileException::none ? CFileException::genericException : cause, path), TRUE);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::ReportSaveLoadException(const CFileException& e, BOOL)
+{
+    AfxMessageBox(e.Message(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL CDocument::DoFileSave()
+{
+    const QFileInfo info(m_strPathName);
+    if (m_strPathName.isEmpty() || !info.exists() || !info.isWritable())
+        return DoSave(QString());
+    return DoSave(m_strPathName);
+}
+
+BOOL CDocument::DoSave(const QString& path, BOOL bReplace)
+{
+    QString newName = path;
+    if (newName.isEmpty()) {
+        newName = m_strPathName;
+        if (bReplace && newName.isEmpty()) {
+            newName = m_strTitle;
+            QString ext;
+            if (m_pDocTemplate && m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.isEmpty())
+                newName += ext;
+        }
+        if (!AfxGetApp()->DoPromptFileName(newName, AFX_IDS_SAVEFILE, FALSE, m_pDocTemplate))
+            return FALSE;
+    }
+    if (!OnSaveDocument(newName))
+        return FALSE;
+    if (bReplace)
+        SetPathName(newName);
+    return TRUE;
+}
+
+void CDocument::OnFileSave() { DoFileSave(); }
+
+void CDocument::OnFileSaveAs() { DoSave(QString()); }

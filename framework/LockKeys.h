@@ -1,0 +1,11 @@
+#pragma once
+// The keyboard's lock states, read from the display server's indicators.
+
+struct AfxLockKeyState {
+    bool capsLock = false;
+    bool numLock = false;
+    bool scrollLock = false;
+};
+
+// Answers false when the platform cannot tell (no X server, offscreen): the panes stay blank.
+bool AfxReadLockKeys(AfxLockKeyState* state);

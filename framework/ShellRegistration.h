@@ -1,0 +1,33 @@
+#pragma once
+// Registers a document type with the desktop the freedesktop way: a MIME type for the type
+// and a desktop entry whose open command loads the file, under the user's data folder.
+
+#include <QImage>
+#include <QString>
+
+struct AfxShellTypeInfo {
+    QString appName;       // names the desktop entry and the icon
+    QString displayName;   // the program's name in menus
+    QString typeId;        // "Kivrel.Document"
+    QString typeName;      // shown for files of the type
+    QString extension;     // one extension, blanks included, e.g. ".bin wav"
+    QString programPath;
+    QImage icon32;
+    QImage icon16;
+};
+
+// $XDG_DATA_HOME, or ~/.local/share.
+QString AfxUserDataHome();
+// "application/x-" and the type identifier, lower case, points made dashes.
+QString AfxMimeTypeName(const QString& typeId);
+// One argument of a desktop entry's Exec line, quoted as that format requires.
+QString AfxQuoteExecArgument(const QString& argument);
+
+// Writes (or leaves alone when already right) the MIME type, desktop entry and icons. The
+// extension is claimed only while no other type claims it. Failures are silent.
+void AfxRegisterShellFileTypes(const AfxShellTypeInfo& info, const QString& dataHome);
+void AfxUnregisterShellFileTypes(const AfxShellTypeInfo& info, const QString& dataHome);
+
+// Where the files go, for the tests and the uninstall.
+QString AfxMimePackagePath(const AfxShellTypeInfo& info, const QString& dataHome);
+QString AfxDesktopEntryPath(const AfxShellTypeInfo& info, const QString& dataHome);

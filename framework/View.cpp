@@ -1,0 +1,70 @@
+#include "framework/View.h"
+
+#include <QPaintEvent>
+#include <QWidget>
+
+#include "framework/AfxIds.h"
+#include "framework/Document.h"
+#include "framework/FrameWnd.h"
+
+const CRuntimeClass CView::classCView = {"CView", nullptr, &CObject::classCObject};
+
+BEGIN_MESSAGE_MAP(CView, CWnd)
+    ON_UPDATE_COMMAND_UI(ID_NEXT_PANE, OnUpdateNextPaneMenu)
+    ON_COMMAND(ID_NEXT_PANE, OnNextPaneCmd)
+    ON_UPDATE_COMMAND_UI(ID_PREV_PANE, OnUpdateNextPaneMenu)
+    ON_COMMAND(ID_PREV_PANE, OnNextPaneCmd)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The view's window: opaque, so a repaint never clears what the view draws.
+class ViewWidget : public QWidget {
+public:
+    explicit ViewWidget(CView* view) : m_view(view)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { m_view->OnPaint(); }
+
+private:
+    CView* m_view;
+};
+
+}  // namespace
+
+CView::CView() = default;
+
+CView::~CView()
+{
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+
+BOOL CView::Create(CFrameWnd* pParentFrame)
+{
+    CREATESTRUCT cs;
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    m_pParentFrame = pParentFrame;
+    AttachWidget(new ViewWidget(this));
+    return TRUE;
+}
+
+void CView::OnInitialUpdate() { Invalidate(TRUE); }
+
+void CView::OnPaint()
+{
+    CPaintDC dc(this);
+    OnDraw(&dc);
+}
+
+// The view never lies in a splitter: there is no other pane to go to.
+void CView::OnUpdateNextPaneMenu(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+
+void CView::OnNextPaneCmd() {}

@@ -1,0 +1,47 @@
+#pragma once
+// CView: the window that shows a document inside a frame. Paints go to OnDraw with the
+// window's context; nothing is erased before a paint.
+
+#include "framework/DC.h"
+#include "framework/Wnd.h"
+
+class CDocument;
+class CFrameWnd;
+
+struct CREATESTRUCT {
+    int cx = 0;
+    int cy = 0;
+    std::uint32_t style = 0;
+};
+
+class CView : public CWnd {
+public:
+    CView();
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    CFrameWnd* GetParentFrame() const { return m_pParentFrame; }
+
+    // Makes the view's window as the client of a frame.
+    BOOL Create(CFrameWnd* pParentFrame);
+
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    // Sent after the view was attached to a new or newly opened document.
+    virtual void OnInitialUpdate();
+    virtual void OnDraw(CDC* pDC) = 0;
+
+    // Runs one paint: called by the view's window for every paint event.
+    void OnPaint();
+
+    void OnUpdateNextPaneMenu(CCmdUI* pCmdUI);
+    void OnNextPaneCmd();
+
+    static const CRuntimeClass classCView;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    friend class CDocument;
+    CDocument* m_pDocument = nullptr;
+    CFrameWnd* m_pParentFrame = nullptr;
+};

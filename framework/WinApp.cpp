@@ -1,0 +1,306 @@
+#include "framework/WinApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "framework/AfxIds.h"
+#include "framework/DocTemplate.h"
+#include "framework/Document.h"
+#include "framework/FileDialog.h"
+#include "framework/FrameWnd.h"
+#include "framework/RecentFileList.h"
+#include "framework/Resources.h"
+#include "framework/Strings.h"
+
+namespace {
+CWinApp* g_pApp = nullptr;
+const char* const kSettingsGroup = "Settings";
+const char* const kPreviewPages = "PreviewPages";
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+    ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+CWinApp* AfxGetApp() { return g_pApp; }
+
+CWnd* AfxGetMainWnd() { return g_pApp ? g_pApp->m_pMainWnd : nullptr; }
+
+int AfxMessageBox(const QString& text, UINT nType, UINT nIDHelp)
+{
+    return g_pApp ? g_pApp->DoMessageBox(text, nType, nIDHelp) : 0;
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
+{
+    return AfxMessageBox(AfxLoadString(nIDPrompt), nType, nIDHelp == UINT(-1) ? nIDPrompt : nIDHelp);
+}
+
+CWinApp::CWinApp(const char* lpszAppName)
+{
+    if (lpszAppName)
+        m_pszAppName = QString::fromUtf8(lpszAppName);
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::Run() { return QApplication::exec(); }
+
+int CWinApp::ExitInstance()
+{
+    if (m_bSaveSettingsOnExit)
+        SaveStdProfileSettings();
+    return 0;
+}
+
+void CWinApp::SetRegistryKey(const QString& lpszRegistryKey) { m_pszRegistryKey = lpszRegistryKey; }
+
+std::unique_ptr<QSettings> CWinApp::OpenSettings() const
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, m_pszRegistryKey, m_pszAppName);
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
+{
+    m_nMaxMRU = int(nMaxMRU);
+    auto settings = OpenSettings();
+    m_recentFiles = AfxReadRecentFiles(*settings, m_nMaxMRU);
+    m_nNumPreviewPages = settings->value(QStringLiteral("%1/%2").arg(kSettingsGroup, kPreviewPages), 0).toInt();
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    auto settings = OpenSettings();
+    if (m_nMaxMRU > 0)
+        AfxWriteRecentFiles(*settings, m_recentFiles);
+    if (m_nNumPreviewPages != 0)
+        settings->setValue(QStringLiteral("%1/%2").arg(kSettingsGroup, kPreviewPages), m_nNumPreviewPages);
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templates.emplace_back(pTemplate); }
+
+AfxShellTypeInfo CWinApp::ShellTypeInfo() const
+{
+    AfxShellTypeInfo info;
+    CDocTemplate* tmpl = GetDocTemplate();
+    if (!tmpl)
+        return info;
+    tmpl->GetDocString(info.displayName, CDocTemplate::fileNewName);
+    tmpl->GetDocString(info.typeId, CDocTemplate::regFileTypeId);
+    tmpl->GetDocString(info.typeName, CDocTemplate::regFileTypeName);
+    tmpl->GetDocString(info.extension, CDocTemplate::filterExt);
+    info.appName = m_pszAppName;
+    info.programPath = QCoreApplication::applicationFilePath();
+    if (const AfxResourceSet* res = AfxFindResources(tmpl->GetResourceID()); res && res->icon) {
+        const QIcon icon = res->icon();
+        info.icon32 = icon.pixmap(32, 32).toImage();
+        info.icon16 = icon.pixmap(16, 16).toImage();
+    }
+    return info;
+}
+
+void CWinApp::RegisterShellFileTypes(BOOL)
+{
+    const AfxShellTypeInfo info = ShellTypeInfo();
+    if (!info.typeId.isEmpty())
+        AfxRegisterShellFileTypes(info, AfxUserDataHome());
+}
+
+void CWinApp::UnregisterShellFileTypes()
+{
+    const AfxShellTypeInfo info = ShellTypeInfo();
+    if (!info.typeId.isEmpty())
+        AfxUnregisterShellFileTypes(info, AfxUserDataHome());
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
+{
+    for (int i = 0; i < m_arguments.size(); ++i) {
+        const QString& arg = m_arguments[i];
+        const bool flag = arg.startsWith(QLatin1Char('-')) && arg.size() > 1;
+        rCmdInfo.ParseParam(flag ? arg.mid(1) : arg, flag, i == m_arguments.size() - 1);
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
+{
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+    case CCommandLineInfo::FileDDE:  // no one talks to us that way here: start untitled
+        if (!OnCmdMsg(ID_FILE_NEW, CmdCode::Command))
+            OnFileNew();
+        return m_pMainWnd != nullptr;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        m_nCmdShow = SW_HIDE;
+        if (OpenDocumentFile(rCmdInfo.m_strFileName)) {
+            if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+                frame->OnCmdMsg(ID_FILE_PRINT_DIRECT, CmdCode::Command);
+            m_nExitCodeOnInitFailure = 0;
+        }
+        return FALSE;
+    case CCommandLineInfo::AppUnregister: {
+        UnregisterShellFileTypes();
+        auto settings = OpenSettings();
+        const QString file = settings->fileName();
+        settings->clear();
+        settings.reset();
+        QFile::remove(file);
+        m_bSaveSettingsOnExit = false;
+        m_nExitCodeOnInitFailure = 0;
+        if (!rCmdInfo.m_bRunEmbedded)
+            AfxMessageBox(AFX_IDP_UNREG_DONE);
+        return FALSE;
+    }
+    case CCommandLineInfo::FileNothing:
+        return TRUE;
+    }
+    return TRUE;
+}
+
+CDocument* CWinApp::OpenDocumentFile(const QString& lpszFileName)
+{
+    CDocTemplate* tmpl = GetDocTemplate();
+    if (!tmpl || lpszFileName.isEmpty())
+        return nullptr;
+    QString path = lpszFileName;
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.mid(1, path.size() - 2);
+    path = QFileInfo(path).absoluteFilePath();
+    // The file that is already the document is not read again.
+    if (CDocument* doc = tmpl->GetOnlyDocument(); doc && !doc->GetPathName().isEmpty() && doc->GetPathName().compare(path, Qt::CaseInsensitive) == 0) {
+        if (m_pMainWnd && m_pMainWnd->GetSafeWidget())
+            m_pMainWnd->GetSafeWidget()->activateWindow();
+        return doc;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CDocument* doc = tmpl->OpenDocumentFile(path);
+    QApplication::restoreOverrideCursor();
+    return doc;
+}
+
+void CWinApp::AddToRecentFileList(const QString& lpszPathName)
+{
+    if (m_nMaxMRU > 0)
+        AfxAddRecentFile(m_recentFiles, lpszPathName, m_nMaxMRU);
+}
+
+void CWinApp::OnFileNew()
+{
+    if (CDocTemplate* tmpl = GetDocTemplate())
+        tmpl->OpenDocumentFile(QString());
+}
+
+void CWinApp::OnFileOpen()
+{
+    QString fileName;
+    if (DoPromptFileName(fileName, AFX_IDS_OPENFILE, TRUE, nullptr))
+        OpenDocumentFile(fileName);
+}
+
+void CWinApp::OnOpenRecentFile(UINT nID)
+{
+    const int index = int(nID - ID_FILE_MRU_FILE1);
+    if (index < 0 || index >= m_recentFiles.size())
+        return;
+    const QString path = m_recentFiles[index];
+    if (!OpenDocumentFile(path))
+        m_recentFiles.removeAll(path);
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    if (!frame)
+        return;
+    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE16; ++id) {
+        QAction* action = frame->GetCommandAction(id);
+        const int index = int(id - ID_FILE_MRU_FILE1);
+        if (index < m_recentFiles.size()) {
+            action->setText(AfxRecentFileMenuText(index, m_recentFiles[index]));
+            action->setVisible(true);
+            action->setEnabled(true);
+        } else if (id == ID_FILE_MRU_FILE1) {
+            action->setText(action->property("afxMenuText").toString());
+            action->setVisible(true);
+        } else {
+            action->setVisible(false);
+        }
+    }
+    pCmdUI->Enable(!m_recentFiles.isEmpty());
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && m_pMainWnd->GetSafeWidget())
+        m_pMainWnd->GetSafeWidget()->close();
+}
+
+int CWinApp::DoMessageBox(const QString& prompt, UINT nType, UINT)
+{
+    QMessageBox box(QMessageBox::Warning, m_pszAppName, prompt, QMessageBox::Ok,
+                    m_pMainWnd && m_pMainWnd->IsWindowVisible() ? m_pMainWnd->GetSafeWidget() : nullptr);
+    if (!(nType & MB_ICONEXCLAMATION))
+        box.setIcon(QMessageBox::NoIcon);
+    box.exec();
+    return 1;  // IDOK
+}
+
+BOOL CWinApp::DoPromptFileName(QString& fileName, UINT nIDSTitle, BOOL bOpenFileDialog, CDocTemplate* pTemplate)
+{
+    CDocTemplate* tmpl = pTemplate ? pTemplate : GetDocTemplate();
+    AfxFileDialogRequest request;
+    request.title = AfxLoadString(nIDSTitle);
+    request.allFilesName = AfxLoadString(AFX_IDS_ALLFILTER);
+    request.open = bOpenFileDialog != FALSE;
+    if (tmpl) {
+        QString extension;
+        tmpl->GetDocString(request.filterName, CDocTemplate::filterName);
+        tmpl->GetDocString(extension, CDocTemplate::filterExt);
+        if (!extension.isEmpty()) {
+            request.filterPattern = QLatin1Char('*') + extension;
+            request.defaultSuffix = extension.mid(1);
+        }
+    }
+    QWidget* parent = m_pMainWnd ? m_pMainWnd->GetSafeWidget() : nullptr;
+    return AfxRunFileDialog(parent, request, fileName) ? TRUE : FALSE;
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return 1;
+    QApplication qtApp(argc, argv);
+    if (app->m_pszAppName.isEmpty())
+        app->m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
+    QApplication::setApplicationName(app->m_pszAppName);
+    app->m_arguments = QApplication::arguments().mid(1);
+
+    int result = 0;
+    if (app->InitInstance())
+        result = app->Run();
+    else
+        result = app->m_nExitCodeOnInitFailure;
+    const int exitCode = app->ExitInstance();
+    if (result == 0)
+        result = exitCode;
+    delete app->m_pMainWnd;
+    app->m_pMainWnd = nullptr;
+    app->m_templates.clear();
+    return result;
+}

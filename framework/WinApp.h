@@ -1,0 +1,89 @@
+#pragma once
+// CWinApp: the application. It owns the QApplication, the document templates, the settings
+// and the recent-file list, carries out the command line and runs the message loop.
+
+#include <QSettings>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "framework/CmdTarget.h"
+#include "framework/CommandLineInfo.h"
+#include "framework/ShellRegistration.h"
+
+class QApplication;
+class CWnd;
+class CDocument;
+class CDocTemplate;
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(const char* lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+    virtual int Run();
+
+    // Settings go to organisation lpszRegistryKey, application m_pszAppName.
+    void SetRegistryKey(const QString& lpszRegistryKey);
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    std::unique_ptr<QSettings> OpenSettings() const;
+
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    CDocTemplate* GetDocTemplate() const { return m_templates.empty() ? nullptr : m_templates.front().get(); }
+    void EnableShellOpen() { m_bShellOpen = true; }
+    void RegisterShellFileTypes(BOOL bCompat = FALSE);
+    void UnregisterShellFileTypes();
+    AfxShellTypeInfo ShellTypeInfo() const;
+
+    // The arguments, switches marked by "-"; options the program handled itself are removed first.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
+    // The one way a file is opened: dialog, recent files, command line, drops, the shell.
+    virtual CDocument* OpenDocumentFile(const QString& lpszFileName);
+    virtual void AddToRecentFileList(const QString& lpszPathName);
+    const QStringList& RecentFiles() const { return m_recentFiles; }
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    void OnAppExit();
+
+    // Every message box and file dialog goes through these, so tests can answer them.
+    virtual int DoMessageBox(const QString& prompt, UINT nType, UINT nIDPrompt);
+    virtual BOOL DoPromptFileName(QString& fileName, UINT nIDSTitle, BOOL bOpenFileDialog, CDocTemplate* pTemplate);
+
+    QString m_pszAppName;
+    QString m_pszRegistryKey;
+    CWnd* m_pMainWnd = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+    QStringList m_arguments;  // without the program name
+    int m_nNumPreviewPages = 0;
+    bool m_bSaveSettingsOnExit = true;
+    // The exit code when InitInstance answers false: a failed start, unless the command was done.
+    int m_nExitCodeOnInitFailure = 1;
+
+    static const AFX_MSGMAP* GetThisMessageMap();
+
+protected:
+    const AFX_MSGMAP* GetMessageMap() const override;
+
+private:
+    friend int AfxWinMain(int argc, char** argv);
+    std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+    QStringList m_recentFiles;
+    int m_nMaxMRU = 0;
+    bool m_bShellOpen = false;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+int AfxMessageBox(const QString& text, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = UINT(-1));
+
+// The program's entry: makes the QApplication, runs InitInstance, the loop and ExitInstance.
+int AfxWinMain(int argc, char** argv);

@@ -1,0 +1,100 @@
+#include "res/KivrelResources.h"
+
+#include "framework/AfxIds.h"
+#include "res/AppIcon.h"
+#include "res/ToolbarImages.h"
+
+namespace {
+
+using K = AfxMenuKind;
+
+const AfxMenuEntry kMenu[] = {
+    {K::Popup, "&File", 0},
+    {K::Item, "&New\tCtrl+N", ID_FILE_NEW},
+    {K::Item, "&Open...\tCtrl+O", ID_FILE_OPEN},
+    {K::Item, "&Save\tCtrl+S", ID_FILE_SAVE},
+    {K::Item, "Save &As...", ID_FILE_SAVE_AS},
+    {K::Separator, nullptr, 0},
+    {K::GrayedItem, "Recent File", ID_FILE_MRU_FILE1},
+    {K::Separator, nullptr, 0},
+    {K::Item, "E&xit", ID_APP_EXIT},
+    {K::EndPopup, nullptr, 0},
+    {K::Popup, "&Edit", 0},
+    {K::Item, "&Undo\tCtrl+Z", ID_EDIT_UNDO},
+    {K::Separator, nullptr, 0},
+    {K::Item, "Cu&t\tCtrl+X", ID_EDIT_CUT},
+    {K::Item, "&Copy\tCtrl+C", ID_EDIT_COPY},
+    {K::Item, "&Paste\tCtrl+V", ID_EDIT_PASTE},
+    {K::EndPopup, nullptr, 0},
+    {K::Popup, "&View", 0},
+    {K::Item, "&Toolbar", ID_VIEW_TOOLBAR},
+    {K::Item, "&Status Bar", ID_VIEW_STATUS_BAR},
+    {K::EndPopup, nullptr, 0},
+    {K::Popup, "&Help", 0},
+    {K::Item, "&About kivrel...", ID_APP_ABOUT},
+    {K::EndPopup, nullptr, 0},
+};
+
+const AfxAccelEntry kAccelerators[] = {
+    {Qt::CTRL | Qt::Key_N, ID_FILE_NEW},
+    {Qt::CTRL | Qt::Key_O, ID_FILE_OPEN},
+    {Qt::CTRL | Qt::Key_S, ID_FILE_SAVE},
+    {Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO},
+    {Qt::CTRL | Qt::Key_X, ID_EDIT_CUT},
+    {Qt::CTRL | Qt::Key_C, ID_EDIT_COPY},
+    {Qt::CTRL | Qt::Key_V, ID_EDIT_PASTE},
+    {Qt::ALT | Qt::Key_Backspace, ID_EDIT_UNDO},
+    {Qt::SHIFT | Qt::Key_Delete, ID_EDIT_CUT},
+    {Qt::CTRL | Qt::Key_Insert, ID_EDIT_COPY},
+    {Qt::SHIFT | Qt::Key_Insert, ID_EDIT_PASTE},
+    {QKeyCombination(Qt::Key_F6), ID_NEXT_PANE},
+    {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE},
+};
+
+// Version 1, 16 x 15 images, five items: New, Open, Save, a separator, About.
+const std::uint16_t kToolbar[] = {1, 16, 15, 5, ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_APP_ABOUT};
+
+const AfxStringEntry kStrings[] = {
+    {IDR_MAINFRAME, "kivrel\n\nKivrel\nKivrel Files (*.bin wav)\n.bin wav\nKivrel.Document\nKivrel Document"},
+    {AFX_IDS_APP_TITLE, "kivrel"},
+    {AFX_IDS_IDLEMESSAGE, "Ready"},
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_SAVE, "Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+    {57616, "Open this document"}, {57617, "Open this document"}, {57618, "Open this document"},
+    {57619, "Open this document"}, {57620, "Open this document"}, {57621, "Open this document"},
+    {57622, "Open this document"}, {57623, "Open this document"}, {57624, "Open this document"},
+    {57625, "Open this document"}, {57626, "Open this document"}, {57627, "Open this document"},
+    {57628, "Open this document"}, {57629, "Open this document"}, {57630, "Open this document"},
+    {57631, "Open this document"},
+    {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+    {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
+    {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
+    {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+    {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
+    {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
+};
+
+}  // namespace
+
+const AfxResourceSet& KivrelResources()
+{
+    static const AfxResourceSet resources = {
+        IDR_MAINFRAME,
+        kMenu, int(std::size(kMenu)),
+        kAccelerators, int(std::size(kAccelerators)),
+        kToolbar, int(std::size(kToolbar)),
+        &KivrelToolbarStrip,
+        &KivrelAppIcon,
+        kStrings, int(std::size(kStrings)),
+    };
+    return resources;
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Starts kivrel on a pseudo-terminal fed by kivrel-demo: tools/demo.sh [kivrel arguments...]
+# KIVREL_BUILD: the build tree holding the demo (default: build/ beside tools/).
+# KIVREL_DEMO_ARGS: options for the demo, e.g. "--wave=square --rate=480".
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${KIVREL_BUILD:-$here/../build}"
+demo="$build/tools/kivrel-demo"
+
+if [ ! -x "$demo" ]; then
+  "$here/install-deps.sh"
+  if [ -f "$build/build.ninja" ]; then
+    cmake --build "$build" --target kivrel-demo >/dev/null
+  else
+    "$here/build.sh" "$build" >/dev/null
+  fi
+fi
+
+# shellcheck disable=SC2086  # the demo's options are meant to split into words
+coproc DEMO { exec "$demo" ${KIVREL_DEMO_ARGS:-}; }
+# shellcheck disable=SC2153  # set by coproc
+demo_pid=$DEMO_PID
+trap 'kill "$demo_pid" 2>/dev/null || true; wait "$demo_pid" 2>/dev/null || true' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+if ! read -r port <&"${DEMO[0]}" || [ -z "$port" ]; then
+  echo "demo.sh: kivrel-demo gave no pseudo-terminal" >&2
+  exit 1
+fi
+echo "demo.sh: feeding $port" >&2
+"$here/run.sh" --port="$port" "$@"

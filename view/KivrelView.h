@@ -1,0 +1,39 @@
+#pragma once
+// The program's one view: polls the serial port every 50 ms into the sample store and draws
+// the ring as a trace, composed off screen and copied to the window in one piece.
+
+#include "acquisition/ComPort.h"
+#include "framework/DC.h"
+#include "framework/View.h"
+
+class CKivrelDoc;
+
+inline constexpr UINT_PTR POLL_TIMER_ID = 1;
+inline constexpr UINT POLL_INTERVAL_MS = 50;
+extern BOOL g_bTimerStarted;
+
+class CKivrelView : public CView {
+    DECLARE_DYNCREATE(CKivrelView)
+
+public:
+    CKivrelView();
+    ~CKivrelView() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* pDC) override;
+    void DrawPlot(CDC* pDC);
+
+    void OnTimer(UINT_PTR nIDEvent);
+
+    CDC* m_pMemDC;
+    int m_nPort = 0;
+    CComPort m_comPort;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Grows the surface when the client area outgrew it, so nothing drawn at the bottom or
+    // right is cut off.
+    void GrowBackBuffer(CDC* pDC, int width, int height);
+};
