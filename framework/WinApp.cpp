@@ -50,6 +50,7 @@ CWinApp::CWinApp(const char* lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    DestroyMainWindow();
     if (g_pApp == this)
         g_pApp = nullptr;
 }
@@ -280,6 +281,13 @@ BOOL CWinApp::DoPromptFileName(QString& fileName, UINT nIDSTitle, BOOL bOpenFile
     return AfxRunFileDialog(parent, request, fileName) ? TRUE : FALSE;
 }
 
+void CWinApp::DestroyMainWindow()
+{
+    delete m_pMainWnd;
+    m_pMainWnd = nullptr;
+    m_templates.clear();
+}
+
 int AfxWinMain(int argc, char** argv)
 {
     CWinApp* app = AfxGetApp();
@@ -299,8 +307,6 @@ int AfxWinMain(int argc, char** argv)
     const int exitCode = app->ExitInstance();
     if (result == 0)
         result = exitCode;
-    delete app->m_pMainWnd;
-    app->m_pMainWnd = nullptr;
-    app->m_templates.clear();
+    app->DestroyMainWindow();
     return result;
 }

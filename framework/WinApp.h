@@ -67,13 +67,12 @@ public:
     // The exit code when InitInstance answers false: a failed start, unless the command was done.
     int m_nExitCodeOnInitFailure = 1;
 
-    static const AFX_MSGMAP* GetThisMessageMap();
+    // Destroys the main window, then the templates with their documents (the end of a run).
+    void DestroyMainWindow();
 
-protected:
-    const AFX_MSGMAP* GetMessageMap() const override;
+    DECLARE_MESSAGE_MAP()
 
 private:
-    friend int AfxWinMain(int argc, char** argv);
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     QStringList m_recentFiles;
     int m_nMaxMRU = 0;

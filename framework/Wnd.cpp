@@ -1,5 +1,6 @@
 #include "framework/Wnd.h"
 
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
 
@@ -99,11 +100,29 @@ BOOL CWnd::ShowWindow(int nCmdShow)
 {
     if (!m_pWidget)
         return FALSE;
-    const bool wasVisible = m_pWidget->isVisible();
+    QWidget* widget = m_pWidget;
+    const bool wasVisible = widget->isVisible();
     switch (nCmdShow) {
-    case SW_HIDE: m_pWidget->hide(); break;
-    case SW_SHOWMAXIMIZED: m_pWidget->showMaximized(); break;
-    default: m_pWidget->show(); break;
+    case SW_HIDE:
+        widget->hide();
+        break;
+    case SW_SHOWMAXIMIZED:
+        widget->setWindowState(widget->windowState() | Qt::WindowMaximized);
+        widget->show();
+        break;
+    default:
+        if (widget->isWindow() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            // A window's first showing waits for the event loop, so a state asked for before
+            // then (maximized at start-up) is the one it first appears in: no flash of a small
+            // window, no paint at the wrong size.
+            QTimer::singleShot(0, widget, [widget] {
+                if (!widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                    widget->show();
+            });
+        } else {
+            widget->show();
+        }
+        break;
     }
     return wasVisible ? TRUE : FALSE;
 }

@@ -1,0 +1,55 @@
+#pragma once
+// Shared by the view tests: a view with its own window, rendered offscreen into an image.
+
+#include <QImage>
+#include <QWidget>
+#include <cstring>
+#include <memory>
+
+#include "acquisition/SampleStore.h"
+#include "view/KivrelView.h"
+
+// The store as it is at process start.
+inline void ResetSampleStore()
+{
+    std::memset(g_samples, 0, sizeof g_samples);
+    g_ringLength = 500;
+    g_writeIndex = 0;
+}
+
+inline void FillSamples(unsigned char value) { std::memset(g_samples, value, sizeof g_samples); }
+
+// A view with a window of its own, as the frame would make it.
+inline std::unique_ptr<CKivrelView> MakeView(int width, int height)
+{
+    auto view = std::make_unique<CKivrelView>();
+    if (view->Create(nullptr))
+        view->GetSafeWidget()->resize(width, height);
+    return view;
+}
+
+// Runs one paint of the view and returns what reached its window.
+inline QImage RenderView(CKivrelView& view)
+{
+    QWidget* widget = view.GetSafeWidget();
+    QImage image(widget->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    widget->render(&image);
+    return image;
+}
+
+inline bool IsFrameColour(QRgb p) { return p == qRgb(0, 0, 1); }
+inline bool IsTraceColour(QRgb p) { return p == qRgb(255, 0, 0); }
+inline bool IsBackground(QRgb p) { return p == qRgb(160, 160, 160); }
+// Frame lines and text alike: text may be smoothed, so anything well below the grey counts.
+inline bool IsDark(QRgb p) { return qRed(p) < 96 && qGreen(p) < 96 && qBlue(p) < 96; }
+
+inline bool AnyPixelIn(const QImage& image, const QRect& box, bool (*test)(QRgb))
+{
+    const QRect r = box & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (test(image.pixel(x, y)))
+                return true;
+    return false;
+}
