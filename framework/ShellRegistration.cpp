@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -36,6 +37,26 @@ QStringList mimeDirectories(const QString& dataHome)
     return dirs;
 }
 
+// Whether the package declares a type other than ours with the glob. Read as XML, since any
+// quoting and spacing of the attributes is valid there.
+bool packageClaims(const QString& path, const QString& glob, const QString& ours)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&file);
+    QString type;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("mime-type"))
+            type = xml.attributes().value(QLatin1String("type")).toString();
+        else if (xml.name() == QLatin1String("glob") && type != ours && xml.attributes().value(QLatin1String("pattern")) == glob)
+            return true;
+    }
+    return false;
+}
+
 // Whether a MIME type other than ours already claims the glob.
 bool claimedByAnotherType(const AfxShellTypeInfo& info, const QString& dataHome)
 {
@@ -54,12 +75,8 @@ bool claimedByAnotherType(const AfxShellTypeInfo& info, const QString& dataHome)
     // Packages the user added but whose database is not rebuilt yet.
     const QString ownPackage = info.typeId + QStringLiteral(".xml");
     const QDir packages(dataHome + QStringLiteral("/mime/packages"));
-    const QString pattern = QStringLiteral("pattern=\"%1\"").arg(xmlEscaped(glob));
     for (const QString& name : packages.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
-        if (name == ownPackage)
-            continue;
-        QFile file(packages.filePath(name));
-        if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(pattern))
+        if (name != ownPackage && packageClaims(packages.filePath(name), glob, ours))
             return true;
     }
     return false;

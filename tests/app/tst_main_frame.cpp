@@ -1,0 +1,465 @@
+#include <QAction>
+#include <QEnterEvent>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <unistd.h>
+
+#include "AppFixture.h"
+#include "framework/DocTemplate.h"
+#include "framework/Document.h"
+#include "framework/LockKeys.h"
+#include "framework/Strings.h"
+#include "res/KivrelResources.h"
+
+namespace {
+
+// The same program with an About handler in its application's map.
+class AboutApp : public TestApp {
+public:
+    void OnAppAbout() { ++aboutCount; }
+    int aboutCount = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(AboutApp, TestApp)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+END_MESSAGE_MAP()
+
+// Each visible item of a menu as "text=command", a separator as "-".
+QStringList itemsOf(QMenu* menu)
+{
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible())
+            continue;
+        items << (action->isSeparator() ? QStringLiteral("-") : QStringLiteral("%1=%2").arg(action->text()).arg(action->data().toUInt()));
+    }
+    return items;
+}
+
+QToolBar* toolBarOf(CMainFrame* frame) { return frame->m_toolBar.GetToolBarCtrl(); }
+
+QWidget* buttonOf(CMainFrame* frame, UINT id) { return toolBarOf(frame)->widgetForAction(frame->GetCommandAction(id)); }
+
+// Shows the window and makes it the active one, so that its keys reach it.
+bool activate(CMainFrame* frame)
+{
+    QMainWindow* window = frame->GetMainWindow();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+void settleLayout(QWidget* window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window->layout()->activate();
+}
+
+}  // namespace
+
+class TestMainFrame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menus_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("File") << 0 << "&File"
+                              << QStringList{"&New\tCtrl+N=57600", "&Open...\tCtrl+O=57601", "&Save\tCtrl+S=57603", "Save &As...=57604", "-",
+                                             "Recent File=57616", "-", "E&xit=57665"};
+        QTest::newRow("Edit") << 1 << "&Edit"
+                              << QStringList{"&Undo\tCtrl+Z=57643", "-", "Cu&t\tCtrl+X=57635", "&Copy\tCtrl+C=57634", "&Paste\tCtrl+V=57637"};
+        QTest::newRow("View") << 2 << "&View" << QStringList{"&Toolbar=59392", "&Status Bar=59393"};
+        QTest::newRow("Help") << 3 << "&Help" << QStringList{"&About kivrel...=57664"};
+    }
+
+    void menus()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, title);
+        QFETCH(QStringList, items);
+        Sandbox box;
+        auto app = StartApp({});
+        CMainFrame* frame = app->Frame();
+        QCOMPARE(frame->GetTopMenus().size(), 4);
+        QCOMPARE(frame->GetMainWindow()->menuBar()->actions().size(), 4);
+        QMenu* menu = frame->GetTopMenus()[index];
+        QCOMPARE(frame->GetMainWindow()->menuBar()->actions()[index], menu->menuAction());
+        QCOMPARE(menu->title(), title);
+        Q_EMIT menu->aboutToShow();
+        QCOMPARE(itemsOf(menu), items);
+    }
+
+    // The thirteen accelerators and nothing else.
+    void accelerators()
+    {
+        const QList<QPair<QKeySequence, UINT>> expected{
+            {QKeySequence(Qt::CTRL | Qt::Key_N), ID_FILE_NEW},        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+            {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},       {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_EDIT_UNDO},
+            {QKeySequence(Qt::CTRL | Qt::Key_X), ID_EDIT_CUT},        {QKeySequence(Qt::CTRL | Qt::Key_C), ID_EDIT_COPY},
+            {QKeySequence(Qt::CTRL | Qt::Key_V), ID_EDIT_PASTE},      {QKeySequence(Qt::ALT | Qt::Key_Backspace), ID_EDIT_UNDO},
+            {QKeySequence(Qt::SHIFT | Qt::Key_Delete), ID_EDIT_CUT},  {QKeySequence(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY},
+            {QKeySequence(Qt::SHIFT | Qt::Key_Insert), ID_EDIT_PASTE}, {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
+            {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
+        };
+        Sandbox box;
+        auto app = StartApp({});
+        QStringList actual;
+        for (QAction* action : app->Frame()->GetMainWindow()->findChildren<QAction*>())
+            for (const QKeySequence& keys : action->shortcuts())
+                actual << keys.toString() + QLatin1Char('=') + QString::number(action->data().toUInt());
+        QStringList wanted;
+        for (const auto& [keys, id] : expected)
+            wanted << keys.toString() + QLatin1Char('=') + QString::number(id);
+        actual.sort();
+        wanted.sort();
+        QCOMPARE(actual, wanted);
+    }
+
+    // A key reaches its command while the command is live, and does nothing while it is greyed.
+    void keys_data()
+    {
+        QTest::addColumn<QKeyCombination>("keys");
+        QTest::addColumn<uint>("id");
+        QTest::addColumn<bool>("live");
+        QTest::newRow("Ctrl+N") << (Qt::CTRL | Qt::Key_N) << uint(ID_FILE_NEW) << true;
+        QTest::newRow("Ctrl+O") << (Qt::CTRL | Qt::Key_O) << uint(ID_FILE_OPEN) << true;
+        QTest::newRow("Ctrl+S") << (Qt::CTRL | Qt::Key_S) << uint(ID_FILE_SAVE) << true;
+        QTest::newRow("Ctrl+Z") << (Qt::CTRL | Qt::Key_Z) << uint(ID_EDIT_UNDO) << false;
+        QTest::newRow("Ctrl+X") << (Qt::CTRL | Qt::Key_X) << uint(ID_EDIT_CUT) << false;
+        QTest::newRow("Ctrl+C") << (Qt::CTRL | Qt::Key_C) << uint(ID_EDIT_COPY) << false;
+        QTest::newRow("Ctrl+V") << (Qt::CTRL | Qt::Key_V) << uint(ID_EDIT_PASTE) << false;
+        QTest::newRow("Alt+Backspace") << (Qt::ALT | Qt::Key_Backspace) << uint(ID_EDIT_UNDO) << false;
+        QTest::newRow("Shift+Delete") << (Qt::SHIFT | Qt::Key_Delete) << uint(ID_EDIT_CUT) << false;
+        QTest::newRow("Ctrl+Insert") << (Qt::CTRL | Qt::Key_Insert) << uint(ID_EDIT_COPY) << false;
+        QTest::newRow("Shift+Insert") << (Qt::SHIFT | Qt::Key_Insert) << uint(ID_EDIT_PASTE) << false;
+        QTest::newRow("F6") << QKeyCombination(Qt::Key_F6) << uint(ID_NEXT_PANE) << false;
+        QTest::newRow("Shift+F6") << (Qt::SHIFT | Qt::Key_F6) << uint(ID_PREV_PANE) << false;
+    }
+
+    void keys()
+    {
+        QFETCH(QKeyCombination, keys);
+        QFETCH(uint, id);
+        QFETCH(bool, live);
+        Sandbox box;
+        auto app = StartApp({});
+        CMainFrame* frame = app->Frame();
+        QVERIFY(activate(frame));
+        QSignalSpy triggered(frame->GetCommandAction(id), &QAction::triggered);
+        QTest::keyClick(frame->GetMainWindow(), keys.key(), keys.keyboardModifiers());
+        QCOMPARE(triggered.size(), live ? 1 : 0);
+        QCOMPARE(app->messages, QStringList());
+        // Open and Save ask for a file (the test's dialog cancels); New asks nothing.
+        QCOMPARE(app->prompts.size(), live && id != ID_FILE_NEW ? 1 : 0);
+        QCOMPARE(frame->GetWindowText(), QStringLiteral("Untitled - kivrel"));
+    }
+
+    // Live exactly when something on the route answers the command.
+    void enabling_data()
+    {
+        QTest::addColumn<uint>("id");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("New") << uint(ID_FILE_NEW) << true;
+        QTest::newRow("Open") << uint(ID_FILE_OPEN) << true;
+        QTest::newRow("Save") << uint(ID_FILE_SAVE) << true;
+        QTest::newRow("Save As") << uint(ID_FILE_SAVE_AS) << true;
+        QTest::newRow("Exit") << uint(ID_APP_EXIT) << true;
+        QTest::newRow("Toolbar") << uint(ID_VIEW_TOOLBAR) << true;
+        QTest::newRow("Status Bar") << uint(ID_VIEW_STATUS_BAR) << true;
+        QTest::newRow("Recent File, list empty") << uint(ID_FILE_MRU_FILE1) << false;
+        QTest::newRow("Undo") << uint(ID_EDIT_UNDO) << false;
+        QTest::newRow("Cut") << uint(ID_EDIT_CUT) << false;
+        QTest::newRow("Copy") << uint(ID_EDIT_COPY) << false;
+        QTest::newRow("Paste") << uint(ID_EDIT_PASTE) << false;
+        QTest::newRow("About") << uint(ID_APP_ABOUT) << false;
+        QTest::newRow("Next Pane") << uint(ID_NEXT_PANE) << false;
+        QTest::newRow("Previous Pane") << uint(ID_PREV_PANE) << false;
+        QTest::newRow("Help") << uint(ID_HELP) << false;
+    }
+
+    void enabling()
+    {
+        QFETCH(uint, id);
+        QFETCH(bool, enabled);
+        Sandbox box;
+        auto app = StartApp({});
+        CMainFrame* frame = app->Frame();
+        QCOMPARE(frame->m_bAutoMenuEnable, TRUE);
+        QCOMPARE(frame->IsCommandEnabled(id), enabled);
+        QAction* action = frame->GetCommandAction(id);
+        frame->UpdateCommandUI();
+        QCOMPARE(action->isEnabled(), enabled);
+        if (QWidget* button = buttonOf(frame, id))
+            QCOMPARE(button->isEnabled(), enabled);
+        if (!enabled) {
+            QCOMPARE(frame->SendCommand(id), FALSE);
+            QVERIFY(app->messages.isEmpty());
+        }
+    }
+
+    // An About handler anywhere on the route makes the item and the button live.
+    void handlerMakesAboutLive()
+    {
+        Sandbox box;
+        auto app = StartApp<AboutApp>({});
+        CMainFrame* frame = app->Frame();
+        QVERIFY(frame->IsCommandEnabled(ID_APP_ABOUT));
+        frame->UpdateCommandUI();
+        QVERIFY(frame->GetCommandAction(ID_APP_ABOUT)->isEnabled());
+        QWidget* button = buttonOf(frame, ID_APP_ABOUT);
+        QVERIFY(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(app->aboutCount, 1);
+        QVERIFY(frame->SendCommand(ID_APP_ABOUT));
+        QCOMPARE(app->aboutCount, 2);
+    }
+
+    // New, Open, Save, a separator and About, docked at the top.
+    void toolBar()
+    {
+        Sandbox box;
+        auto app = StartApp({});
+        CMainFrame* frame = app->Frame();
+        QToolBar* bar = toolBarOf(frame);
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(frame->GetControlBar(AFX_IDW_TOOLBAR), &frame->m_toolBar);
+        QCOMPARE(frame->GetMainWindow()->toolBarArea(bar), Qt::TopToolBarArea);
+        QVERIFY(bar->isMovable());
+        QCOMPARE(bar->allowedAreas(), Qt::AllToolBarAreas);
+        QCOMPARE(bar->iconSize(), QSize(16, 15));
+        QStringList buttons;
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator()) {
+                buttons << QStringLiteral("-");
+                continue;
+            }
+            QVERIFY(!action->icon().isNull());
+            buttons << QStringLiteral("%1=%2").arg(action->data().toUInt()).arg(action->toolTip());
+        }
+        QCOMPARE(buttons, (QStringList{"57600=New", "57601=Open", "57603=Save", "-", "57664=About"}));
+    }
+
+    void statusBar()
+    {
+        Sandbox box;
+        auto app = StartApp({});
+        CMainFrame* frame = app->Frame();
+        QCOMPARE(frame->GetMainWindow()->statusBar(), frame->m_statusBar.GetSafeWidget());
+        QCOMPARE(frame->GetControlBar(AFX_IDW_STATUS_BAR), &frame->m_statusBar);
+        QCOMPARE(frame->GetMessageText(), QStringLiteral("Ready"));
+        QCOMPARE(frame->m_statusBar.GetCount(), 4);
+        const QList<UINT> ids{ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(frame->m_statusBar.GetItemID(i), ids[i]);
+        // Offscreen the lock states cannot be read: the panes stay blank.
+        AfxLockKeyState state;
+        QVERIFY(!AfxReadLockKeys(&state));
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(frame->m_statusBar.GetPaneText(i), QString());
+    }
+
+    void lockIndicators_data()
+    {
+        QTest::addColumn<bool>("caps");
+        QTest::addColumn<bool>("num");
+        QTest::addColumn<bool>("scroll");
+        QTest::addColumn<QStringList>("panes");
+        QTest::newRow("all off") << false << false << false << QStringList{"", "", ""};
+        QTest::newRow("caps") << true << false << false << QStringList{"CAP", "", ""};
+        QTest::newRow("num and scroll") << false << true << true << QStringList{"", "NUM", "SCRL"};
+        QTest::newRow("all on") << true << true << true << QStringList{"CAP", "NUM", "SCRL"};
+    }
+
+    void lockIndicators()
+    {
+        QFETCH(bool, caps);
+        QFETCH(bool, num);
+        QFETCH(bool, scroll);
+        QFETCH(QStringList, panes);
+        Sandbox box;
+        auto app = StartApp({});
+        CStatusBar& bar = app->Frame()->m_statusBar;
+        bar.UpdateIndicators(true, true, true);
+        bar.UpdateIndicators(caps, num, scroll);
+        QCOMPARE((QStringList{bar.GetPaneText(1), bar.GetPaneText(2), bar.GetPaneText(3)}), panes);
+        QCOMPARE(bar.GetPaneText(0), QStringLiteral("Ready"));
+    }
+
+    // Highlighting a menu item shows its prompt; closing the menu brings "Ready" back.
+    void menuPrompt()
+    {
+        Sandbox box;
+        auto app = StartApp({});
+        CMainFrame* frame = app->Frame();
+        QMainWindow* window = frame->GetMainWindow();
+        QVERIFY(activate(frame));
+        QMenu* file = frame->GetTopMenus()[0];
+        window->menuBar()->setActiveAction(file->menuAction());
+        QTRY_VERIFY(file->isVisible());
+        file->setActiveAction(frame->GetCommandAction(ID_FILE_SAVE_AS));
+        QCOMPARE(frame->GetMessageText(), QStringLiteral("Save the active document with a new name"));
+        file->close();
+        QTRY_COMPARE(frame->GetMessageText(), QStringLiteral("Ready"));
+    }
+
+    // Resting on the Open button: its tooltip, and its prompt until the pointer leaves.
+    void toolButtonPrompt()
+    {
+        Sandbox box;
+        auto app = StartApp({});
+        CMainFrame* frame = app->Frame();
+        QWidget* open = buttonOf(frame, ID_FILE_OPEN);
+        QVERIFY(open);
+        QCOMPARE(open->toolTip(), QStringLiteral("Open"));
+        QEnterEvent enter(QPointF(4, 4), open->mapTo(frame->GetMainWindow(), QPointF(4, 4)), open->mapToGlobal(QPointF(4, 4)));
+        QCoreApplication::sendEvent(open, &enter);
+        QCOMPARE(frame->GetMessageText(), QStringLiteral("Open an existing document"));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(open, &leave);
+        QCOMPARE(frame->GetMessageText(), QStringLiteral("Ready"));
+    }
+
+    // View > Toolbar and View > Status Bar: the bar goes and comes back, the check mark with it,
+    // and the view takes the bar's room.
+    void barToggles_data()
+    {
+        QTest::addColumn<uint>("id");
+        QTest::newRow("Toolbar") << uint(ID_VIEW_TOOLBAR);
+        QTest::newRow("Status Bar") << uint(ID_VIEW_STATUS_BAR);
+    }
+
+    void barToggles()
+    {
+        QFETCH(uint, id);
+        Sandbox box;
+        auto app = StartApp({});
+        CMainFrame* frame = app->Frame();
+        QMainWindow* window = frame->GetMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QWidget* bar = frame->GetControlBar(id)->GetSafeWidget();
+        QWidget* view = window->centralWidget();
+        QAction* item = frame->GetCommandAction(id);
+        settleLayout(window);
+        const int shownHeight = view->height();
+        QVERIFY(bar->isVisible());
+        QVERIFY(item->isCheckable() && item->isChecked());
+
+        item->trigger();
+        settleLayout(window);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!item->isChecked());
+        QVERIFY2(view->height() > shownHeight, qPrintable(QStringLiteral("%1 -> %2").arg(shownHeight).arg(view->height())));
+        Q_EMIT frame->GetTopMenus()[2]->aboutToShow();
+        QVERIFY(!item->isChecked());
+
+        item->trigger();
+        settleLayout(window);
+        QVERIFY(bar->isVisible());
+        QVERIFY(item->isChecked());
+        QCOMPARE(view->height(), shownHeight);
+    }
+
+    // A bar that cannot be made leaves no window, only the template's message.
+    void creationFailure_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("no toolbar") << "toolbar";
+        QTest::newRow("toolbar of another version") << "version";
+        QTest::newRow("no indicator text") << "indicator";
+    }
+
+    void creationFailure()
+    {
+        QFETCH(QString, fault);
+        Sandbox box;
+        TestApp app;
+        AfxResourceSet broken = KivrelResources();
+        std::vector<std::uint16_t> toolbar(broken.toolbar, broken.toolbar + broken.toolbarWords);
+        std::vector<AfxStringEntry> strings;
+        for (int i = 0; i < broken.stringCount; ++i)
+            if (broken.strings[i].nID != ID_INDICATOR_NUM)
+                strings.push_back(broken.strings[i]);
+        if (fault == QLatin1String("toolbar")) {
+            broken.toolbar = nullptr;
+            broken.toolbarWords = 0;
+        } else if (fault == QLatin1String("version")) {
+            toolbar[0] = 2;
+            broken.toolbar = toolbar.data();
+        } else {
+            broken.strings = strings.data();
+            broken.stringCount = int(strings.size());
+        }
+        AfxSetResources(&broken);
+        const BOOL started = app.InitInstance();
+        AfxSetResources(&KivrelResources());
+
+        QCOMPARE(started, FALSE);
+        QVERIFY(!app.m_pMainWnd);
+        QCOMPARE(app.messages, QStringList{"Failed to create empty document."});
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.cbegin(), windows.cend(), [](QWidget* w) { return qobject_cast<QMainWindow*>(w) != nullptr; }));
+    }
+
+    // Save asks for a name exactly when the document has no file it can write to.
+    void saveCommand_data()
+    {
+        QTest::addColumn<QString>("document");  // "" untitled, "file", "deleted", "read-only"
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("never saved") << "" << true;
+        QTest::newRow("loaded file") << "file" << false;
+        QTest::newRow("file deleted since") << "deleted" << true;
+        QTest::newRow("read-only file") << "read-only" << true;
+    }
+
+    void saveCommand()
+    {
+        QFETCH(QString, document);
+        QFETCH(bool, asks);
+        if (document == QLatin1String("read-only") && geteuid() == 0)
+            QSKIP("root may write to any file");
+        Sandbox box;
+        const QString file = box.WriteCapture(QStringLiteral("capture.bin"), "c");
+        auto app = StartApp(document.isEmpty() ? QStringList() : QStringList{file});
+        if (document == QLatin1String("deleted"))
+            QVERIFY(QFile::remove(file));
+        if (document == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+
+        QVERIFY(app->Frame()->SendCommand(ID_FILE_SAVE));
+        QVERIFY(app->messages.isEmpty());
+        QCOMPARE(app->prompts.size(), asks ? 1 : 0);
+        if (asks) {
+            const TestApp::Prompt& prompt = app->prompts[0];
+            QCOMPARE(prompt.open, false);
+            QCOMPARE(AfxLoadString(prompt.titleId), QStringLiteral("Save As"));
+            QCOMPARE(prompt.proposed, document.isEmpty() ? QStringLiteral("Untitled.bin wav") : file);
+        } else {
+            QCOMPARE(QFileInfo(file).size(), 400 + 100000);
+        }
+    }
+
+    // Exit closes the window at once: no question, no dialog.
+    void exitAsksNothing()
+    {
+        Sandbox box;
+        auto app = StartApp({});
+        QMainWindow* window = app->Frame()->GetMainWindow();
+        QVERIFY(window->isVisible());
+        QVERIFY(app->Frame()->SendCommand(ID_APP_EXIT));
+        QVERIFY(!window->isVisible());
+        QVERIFY(app->messages.isEmpty());
+        QVERIFY(app->prompts.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMainFrame)
+#include "tst_main_frame.moc"

@@ -1,0 +1,272 @@
+#include <QDragEnterEvent>
+#include <QMainWindow>
+#include <QMimeData>
+#include <algorithm>
+
+#include "AppFixture.h"
+#include "acquisition/SampleStore.h"
+#include "framework/DocTemplate.h"
+#include "framework/Document.h"
+#include "framework/SerialDevices.h"
+#include "framework/ShellRegistration.h"
+#include "framework/Strings.h"
+
+namespace {
+
+enum WindowState { NoWindow, HiddenWindow, MaximizedWindow };
+
+QStringList substituted(QStringList list, const QMap<QString, QString>& names)
+{
+    for (QString& item : list)
+        for (auto it = names.begin(); it != names.end(); ++it)
+            item.replace(it.key(), it.value());
+    return list;
+}
+
+QString desktopEntryOf(const Sandbox& box)
+{
+    return box.dataHome() + QStringLiteral("/applications/kivrel.desktop");
+}
+
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { std::fill(std::begin(g_samples), std::end(g_samples), 0xEE); }
+
+    void templateStrings_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("window title") << int(CDocTemplate::windowTitle) << "kivrel";
+        QTest::newRow("document name") << int(CDocTemplate::docName) << "";
+        QTest::newRow("new-file name") << int(CDocTemplate::fileNewName) << "Kivrel";
+        QTest::newRow("filter name") << int(CDocTemplate::filterName) << "Kivrel Files (*.bin wav)";
+        // One extension, blank included: never split in two.
+        QTest::newRow("filter extension") << int(CDocTemplate::filterExt) << ".bin wav";
+        QTest::newRow("file type id") << int(CDocTemplate::regFileTypeId) << "Kivrel.Document";
+        QTest::newRow("file type name") << int(CDocTemplate::regFileTypeName) << "Kivrel Document";
+    }
+
+    void templateStrings()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, value);
+        Sandbox box;
+        auto app = StartApp({});
+        QVERIFY(app->GetDocTemplate());
+        QString text;
+        QVERIFY(app->GetDocTemplate()->GetDocString(text, CDocTemplate::DocStringIndex(field)));
+        QCOMPARE(text, value);
+        // The title every message box carries and the settings are named after.
+        QCOMPARE(AfxLoadString(AFX_IDS_APP_TITLE), QStringLiteral("kivrel"));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("exitCode");  // when the start ends: 0 the command was done
+        QTest::addColumn<bool>("registered");
+
+        const QStringList none;
+        QTest::newRow("no arguments") << none << true << int(MaximizedWindow) << "Untitled - kivrel" << none << false << -1 << true;
+        QTest::newRow("file") << QStringList{"$FILE"} << true << int(MaximizedWindow) << "capture.bin - kivrel" << none << true << -1 << true;
+        QTest::newRow("relative file") << QStringList{"capture.bin"} << true << int(MaximizedWindow) << "capture.bin - kivrel" << none << true << -1 << true;
+        QTest::newRow("missing file") << QStringList{"$MISSING"} << false << int(NoWindow) << "" << QStringList{"$MISSING was not found."} << false << 1 << true;
+        QTest::newRow("-p file") << QStringList{"-p", "$FILE"} << false << int(HiddenWindow) << "" << none << true << 0 << true;
+        QTest::newRow("-P any case") << QStringList{"-P", "$FILE"} << false << int(HiddenWindow) << "" << none << true << 0 << true;
+        QTest::newRow("-pt file printer driver port") << QStringList{"-pt", "$FILE", "printer", "driver", "port"} << false << int(HiddenWindow) << "" << none << true << 0 << true;
+        QTest::newRow("-p missing file") << QStringList{"-p", "$MISSING"} << false << int(HiddenWindow) << "" << QStringList{"$MISSING was not found."} << false << 1 << true;
+        // A leading "/" makes a path here, never the print switch.
+        QTest::newRow("path beginning with /") << QStringList{"/p"} << false << int(NoWindow) << "" << QStringList{"/p was not found."} << false << 1 << true;
+        QTest::newRow("unknown switch and file") << QStringList{"-frobnicate", "$FILE"} << true << int(MaximizedWindow) << "capture.bin - kivrel" << none << true << -1 << true;
+        QTest::newRow("unknown switch alone") << QStringList{"-x"} << true << int(MaximizedWindow) << "Untitled - kivrel" << none << false << -1 << true;
+        QTest::newRow("-dde") << QStringList{"-dde"} << true << int(MaximizedWindow) << "Untitled - kivrel" << none << false << -1 << true;
+        QTest::newRow("--help") << QStringList{"--help"} << false << int(NoWindow) << "" << none << false << 0 << false;
+        QTest::newRow("--version") << QStringList{"--version"} << false << int(NoWindow) << "" << none << false << 0 << false;
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, started);
+        QFETCH(int, window);
+        QFETCH(QString, title);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, loaded);
+        QFETCH(int, exitCode);
+        QFETCH(bool, registered);
+
+        Sandbox box;
+        const QString file = box.WriteCapture(QStringLiteral("capture.bin"), QByteArray("\x01\x02\x03", 3));
+        const QMap<QString, QString> names{{"$FILE", file}, {"$MISSING", box.path(QStringLiteral("missing.bin"))}};
+        const QString oldCurrent = QDir::currentPath();
+        QDir::setCurrent(box.path(QString()));
+        auto app = StartApp(substituted(arguments, names));
+        QDir::setCurrent(oldCurrent);
+
+        QCOMPARE(bool(app->initResult), started);
+        QCOMPARE(app->messages, substituted(messages, names));
+        if (!started)
+            QCOMPARE(app->m_nExitCodeOnInitFailure, exitCode);
+        CMainFrame* frame = app->Frame();
+        switch (window) {
+        case NoWindow:
+            QVERIFY(!app->m_pMainWnd);
+            break;
+        case HiddenWindow:
+            QVERIFY(!frame || !frame->GetMainWindow()->isVisible());
+            break;
+        case MaximizedWindow:
+            QVERIFY(frame);
+            QVERIFY(frame->GetMainWindow()->isVisible());
+            QVERIFY(frame->GetMainWindow()->windowState().testFlag(Qt::WindowMaximized));
+            QCOMPARE(frame->GetWindowText(), title);
+            QCOMPARE(frame->GetMainWindow()->acceptDrops(), true);
+            break;
+        }
+        if (loaded) {
+            QCOMPARE(g_samples[0], 0x01);
+            QCOMPARE(g_samples[2], 0x03);
+            QCOMPARE(g_samples[3], 'H');  // the header's bytes stay behind the samples
+            QCOMPARE(app->RecentFiles().value(0), file);
+        } else {
+            QCOMPARE(g_samples[0], 0xEE);
+            QVERIFY(app->RecentFiles().isEmpty());
+        }
+        QCOMPARE(QFile::exists(desktopEntryOf(box)), registered);
+    }
+
+    // -Unregister takes back the desktop registration and the settings, and writes none at exit.
+    void unregister_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("-Unregister") << QStringList{"-Unregister"} << true;
+        QTest::newRow("-unregserver") << QStringList{"-unregserver"} << true;
+        QTest::newRow("with -Embedding") << QStringList{"-Unregister", "-Embedding"} << false;
+    }
+
+    void unregister()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, told);
+        Sandbox box;
+        const QString file = box.WriteCapture(QStringLiteral("capture.bin"), "x");
+        {
+            auto first = StartApp({file});
+            QVERIFY(first->initResult);
+            first->ExitInstance();
+        }
+        QVERIFY(box.Settings()->contains(QStringLiteral("Recent File List/File1")));
+        QVERIFY(QFile::exists(desktopEntryOf(box)));
+
+        auto app = StartApp(arguments);
+        QVERIFY(!app->initResult);
+        QVERIFY(!app->m_pMainWnd);
+        QCOMPARE(app->m_nExitCodeOnInitFailure, 0);
+        const QStringList expected{"System registry entries have been removed and the INI file (if any) was deleted."};
+        QCOMPARE(app->messages, told ? expected : QStringList());
+        QVERIFY(!QFile::exists(desktopEntryOf(box)));
+        QVERIFY(!QFile::exists(box.dataHome() + QStringLiteral("/mime/packages/Kivrel.Document.xml")));
+        QVERIFY(!QFile::exists(box.SettingsFile()));
+        app->ExitInstance();
+        QVERIFY(!QFile::exists(box.SettingsFile()));
+    }
+
+    // --port puts a device behind COM1, for this start and the later ones.
+    void portOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--port=DEVICE") << QStringList{"--port=$DEV"};
+        QTest::newRow("--port DEVICE") << QStringList{"--port", "$DEV"};
+    }
+
+    void portOption()
+    {
+        QFETCH(QStringList, arguments);
+        Sandbox box;
+        const QString device = box.path(QStringLiteral("ttyTEST"));
+        {
+            auto app = StartApp(substituted(arguments, {{"$DEV", device}}));
+            QVERIFY(app->initResult);
+            QCOMPARE(app->Frame()->GetWindowText(), QStringLiteral("Untitled - kivrel"));  // the device is no document
+            QCOMPARE(AfxSerialDeviceForPortName(QStringLiteral("COM1")), device);
+            QCOMPARE(box.Settings()->value(QStringLiteral("Settings/COM1")).toString(), device);
+        }
+        AfxSetPortDevice(QStringLiteral("COM1"), QString());
+        auto later = StartApp({});
+        QVERIFY(later->initResult);
+        QCOMPARE(AfxSerialDeviceForPortName(QStringLiteral("COM1")), device);
+    }
+
+    // Dropped files load one after the other: the last is the document, and a shorter later
+    // file leaves the tail of the earlier one in the store.
+    void droppedFiles_data()
+    {
+        QTest::addColumn<bool>("asEvent");
+        QTest::addColumn<bool>("missingFirst");
+        QTest::newRow("frame call") << false << false;
+        QTest::newRow("drop event") << true << false;
+        QTest::newRow("drop event, a missing file first") << true << true;
+    }
+
+    void droppedFiles()
+    {
+        QFETCH(bool, asEvent);
+        QFETCH(bool, missingFirst);
+        Sandbox box;
+        const QString longer = box.WriteCapture(QStringLiteral("longer.bin"), QByteArray(600, '\xA1'));
+        const QString shorter = box.WriteCapture(QStringLiteral("shorter.bin"), QByteArray(100, '\xB2'));
+        const QString missing = box.path(QStringLiteral("missing.bin"));
+        auto app = StartApp({});
+        QVERIFY(app->initResult);
+        CMainFrame* frame = app->Frame();
+        const QStringList files = missingFirst ? QStringList{missing, shorter} : QStringList{longer, shorter};
+
+        if (asEvent) {
+            QMainWindow* window = frame->GetMainWindow();
+            QVERIFY(window->acceptDrops());
+            QMimeData mime;
+            QList<QUrl> urls;
+            for (const QString& f : files)
+                urls << QUrl::fromLocalFile(f);
+            mime.setUrls(urls);
+            QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &drop);
+        } else {
+            frame->OnDropFiles(files);
+        }
+
+        QCOMPARE(frame->GetWindowText(), QStringLiteral("shorter.bin - kivrel"));
+        QCOMPARE(frame->GetActiveDocument()->GetPathName(), shorter);
+        QCOMPARE(g_samples[0], 0xB2);
+        QCOMPARE(g_samples[99], 0xB2);
+        QCOMPARE(g_samples[100], 'H');
+        QCOMPARE(g_samples[399], 'H');
+        if (missingFirst) {
+            QCOMPARE(app->messages, QStringList{missing + QStringLiteral(" was not found.")});
+            QCOMPARE(app->RecentFiles(), QStringList{shorter});
+            QCOMPARE(g_samples[400], 0xEE);
+        } else {
+            QVERIFY(app->messages.isEmpty());
+            QCOMPARE(app->RecentFiles(), (QStringList{shorter, longer}));
+            QCOMPARE(g_samples[400], 0xA1);
+            QCOMPARE(g_samples[599], 0xA1);
+            QCOMPARE(g_samples[600], 0xEE);
+        }
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
