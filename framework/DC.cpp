@@ -17,7 +17,7 @@ QPen qtPen(const CPen& pen)
     q.setCapStyle(pen.Width() <= 1 ? Qt::FlatCap : Qt::RoundCap);
     q.setJoinStyle(Qt::RoundJoin);
     if (pen.Style() == PS_DASH)
-        q.setDashPattern({18.0, 6.0});
+        q.setDashPattern({qreal(WideLineRasterizer::DASH_ON), qreal(WideLineRasterizer::DASH_OFF)});
     return q;
 }
 
@@ -102,11 +102,18 @@ BOOL CDC::LineTo(int x, int y)
 {
     if (!m_painter)
         return FALSE;
-    if (m_pPen->Width() > 1 && m_pPen->Style() == PS_SOLID && m_pPixels) {
+    const int width = m_pPen->Width();
+    const int style = m_pPen->Style();
+    if (m_pPixels && (width <= 1 ? style == PS_SOLID || style == PS_DASH : style == PS_SOLID)) {
+        // Lines into a bitmap are drawn here, with the platform's end points (see the rasterizer).
         const int dx = m_viewportOrg.x - m_windowOrg.x;
         const int dy = m_viewportOrg.y - m_windowOrg.y;
         WideLineRasterizer raster(*m_pPixels, DeviceClip());
-        raster.drawLine(m_current.x + dx, m_current.y + dy, x + dx, y + dy, m_pPen->Width(), AfxQRgb(m_pPen->Color()));
+        const QRgb color = AfxQRgb(m_pPen->Color());
+        if (width > 1)
+            raster.drawLine(m_current.x + dx, m_current.y + dy, x + dx, y + dy, width, color);
+        else
+            raster.drawThinLine(m_current.x + dx, m_current.y + dy, x + dx, y + dy, color, style == PS_DASH);
     } else {
         m_painter->drawLine(m_current.x, m_current.y, x, y);
     }

@@ -60,7 +60,7 @@ private:
     CRect DeviceClip() const;
 
     std::unique_ptr<QPainter> m_painter;
-    QImage* m_pPixels = nullptr;  // the selected bitmap's pixels, for the wide-line fast path
+    QImage* m_pPixels = nullptr;  // the selected bitmap's pixels: lines into it are rasterised here
     CPen m_defaultPen;
     CPen* m_pPen = &m_defaultPen;
     CBitmap* m_pBitmap = nullptr;

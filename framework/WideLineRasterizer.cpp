@@ -3,6 +3,31 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace {
+
+// Walks the offset delta * i / len, rounded half away from zero, along i = 0, 1, 2, ... without
+// a division per pixel: next() answers whether the offset moves on by one (in the direction of
+// delta's sign) at the next i. Needs |delta| <= len.
+class RoundedStep {
+public:
+    RoundedStep(int delta, int len) : m_step(2 * qint64(std::abs(delta))), m_den(2 * qint64(len)), m_num(len) {}
+    bool next()
+    {
+        m_num += m_step;
+        if (m_num < m_den)
+            return false;
+        m_num -= m_den;
+        return true;
+    }
+
+private:
+    qint64 m_step;
+    qint64 m_den;
+    qint64 m_num;
+};
+
+}  // namespace
+
 WideLineRasterizer::WideLineRasterizer(QImage& image, const CRect& clip)
     : m_bits(image.bits()), m_stride(image.bytesPerLine()),
       m_clip{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, image.width()),
@@ -10,64 +35,135 @@ WideLineRasterizer::WideLineRasterizer(QImage& image, const CRect& clip)
 {
 }
 
-void WideLineRasterizer::horizontalSpan(int y, int xFrom, int xTo, QRgb color)
+template <bool Clipped, int Width>
+inline void WideLineRasterizer::horizontalSpan(int y, int xFrom, int xTo, QRgb color)
 {
-    if (y < m_clip.top || y >= m_clip.bottom)
-        return;
-    xFrom = std::max(xFrom, m_clip.left);
-    xTo = std::min(xTo, m_clip.right - 1);
-    auto* row = reinterpret_cast<QRgb*>(m_bits + y * m_stride);
-    for (int x = xFrom; x <= xTo; ++x)
-        row[x] = color;
+    if constexpr (Clipped) {
+        if (y < m_clip.top || y >= m_clip.bottom)
+            return;
+        xFrom = std::max(xFrom, m_clip.left);
+        xTo = std::min(xTo, m_clip.right - 1);
+        if (xFrom > xTo)
+            return;
+    }
+    QRgb* p = reinterpret_cast<QRgb*>(m_bits + y * m_stride) + xFrom;
+    if constexpr (Width > 0) {
+        for (int k = 0; k < Width; ++k)
+            p[k] = color;
+    } else {
+        for (int k = xTo - xFrom; k >= 0; --k)
+            *p++ = color;
+    }
 }
 
-void WideLineRasterizer::verticalSpan(int x, int yFrom, int yTo, QRgb color)
+template <bool Clipped, int Width>
+inline void WideLineRasterizer::verticalSpan(int x, int yFrom, int yTo, QRgb color)
 {
-    if (x < m_clip.left || x >= m_clip.right)
-        return;
-    yFrom = std::max(yFrom, m_clip.top);
-    yTo = std::min(yTo, m_clip.bottom - 1);
+    if constexpr (Clipped) {
+        if (x < m_clip.left || x >= m_clip.right)
+            return;
+        yFrom = std::max(yFrom, m_clip.top);
+        yTo = std::min(yTo, m_clip.bottom - 1);
+        if (yFrom > yTo)
+            return;
+    }
     uchar* p = m_bits + yFrom * m_stride + x * qsizetype(sizeof(QRgb));
-    for (int y = yFrom; y <= yTo; ++y, p += m_stride)
+    const int count = Width > 0 ? Width : yTo - yFrom + 1;
+    for (int k = 0; k < count; ++k, p += m_stride)
         *reinterpret_cast<QRgb*>(p) = color;
+}
+
+// One horizontal span per row, the centre stepping along the line; y0 <= y1.
+template <bool Clipped, int Width>
+void WideLineRasterizer::steepLine(int x0, int y0, int x1, int y1, int below, int above, QRgb color)
+{
+    for (int y = y0 - below; y < y0; ++y)
+        horizontalSpan<Clipped, Width>(y, x0 - below, x0 + above, color);
+    RoundedStep step(x1 - x0, y1 - y0);
+    const int xStep = x1 < x0 ? -1 : 1;
+    for (int y = y0, x = x0; y <= y1; ++y) {
+        horizontalSpan<Clipped, Width>(y, x - below, x + above, color);
+        if (step.next())
+            x += xStep;
+    }
+    for (int y = y1 + 1; y <= y1 + above; ++y)
+        horizontalSpan<Clipped, Width>(y, x1 - below, x1 + above, color);
+}
+
+// One vertical span per column; x0 <= x1.
+template <bool Clipped, int Width>
+void WideLineRasterizer::shallowLine(int x0, int y0, int x1, int y1, int below, int above, QRgb color)
+{
+    for (int x = x0 - below; x < x0; ++x)
+        verticalSpan<Clipped, Width>(x, y0 - below, y0 + above, color);
+    RoundedStep step(y1 - y0, x1 - x0);
+    const int yStep = y1 < y0 ? -1 : 1;
+    for (int x = x0, y = y0; x <= x1; ++x) {
+        verticalSpan<Clipped, Width>(x, y - below, y + above, color);
+        if (step.next())
+            y += yStep;
+    }
+    for (int x = x1 + 1; x <= x1 + above; ++x)
+        verticalSpan<Clipped, Width>(x, y1 - below, y1 + above, color);
 }
 
 void WideLineRasterizer::drawLine(int x0, int y0, int x1, int y1, int width, QRgb color)
 {
     const int below = (width - 1) / 2;  // pixels on each side of the centre line
     const int above = width - 1 - below;
+    const bool steep = std::abs(y1 - y0) >= std::abs(x1 - x0);
+    if (steep ? y1 < y0 : x1 < x0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+
+    // Every pixel the line can touch; per-pixel clipping only where that box leaves the clip.
+    const int left = std::min(x0, x1) - below;
+    const int right = std::max(x0, x1) + above;
+    const int top = std::min(y0, y1) - below;
+    const int bottom = std::max(y0, y1) + above;
+    if (right < m_clip.left || left >= m_clip.right || bottom < m_clip.top || top >= m_clip.bottom)
+        return;
+    const bool inside = left >= m_clip.left && right < m_clip.right && top >= m_clip.top && bottom < m_clip.bottom;
+
+    // Spans of a known width (the 3 pixels of a trace pen) compile to straight stores.
+    if (steep) {
+        if (!inside)
+            steepLine<true, 0>(x0, y0, x1, y1, below, above, color);
+        else if (width == 3)
+            steepLine<false, 3>(x0, y0, x1, y1, below, above, color);
+        else
+            steepLine<false, 0>(x0, y0, x1, y1, below, above, color);
+    } else {
+        if (!inside)
+            shallowLine<true, 0>(x0, y0, x1, y1, below, above, color);
+        else if (width == 3)
+            shallowLine<false, 3>(x0, y0, x1, y1, below, above, color);
+        else
+            shallowLine<false, 0>(x0, y0, x1, y1, below, above, color);
+    }
+}
+
+void WideLineRasterizer::drawThinLine(int x0, int y0, int x1, int y1, QRgb color, bool dashed)
+{
     const int dx = x1 - x0;
     const int dy = y1 - y0;
-    if (std::abs(dy) >= std::abs(dx)) {
-        // Steep: one horizontal span per row, the centre stepping along the line.
-        if (dy < 0) {
-            std::swap(x0, x1);
-            std::swap(y0, y1);
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int steps = xMajor ? std::abs(dx) : std::abs(dy);
+    const int xStep = dx < 0 ? -1 : 1;
+    const int yStep = dy < 0 ? -1 : 1;
+    RoundedStep minor(xMajor ? dy : dx, steps);
+    for (int k = 0, x = x0, y = y0; k < steps; ++k) {
+        const bool on = !dashed || k % (DASH_ON + DASH_OFF) < DASH_ON;
+        if (on && x >= m_clip.left && x < m_clip.right && y >= m_clip.top && y < m_clip.bottom)
+            *reinterpret_cast<QRgb*>(m_bits + y * m_stride + x * qsizetype(sizeof(QRgb))) = color;
+        const bool minorMoves = minor.next();
+        if (xMajor) {
+            x += xStep;
+            y += minorMoves ? yStep : 0;
+        } else {
+            y += yStep;
+            x += minorMoves ? xStep : 0;
         }
-        const int len = std::abs(y1 - y0);
-        const int ddx = x1 - x0;
-        for (int y = y0 - below; y < y0; ++y)
-            horizontalSpan(y, x0 - below, x0 + above, color);
-        for (int i = 0; i <= len; ++i) {
-            const int x = len == 0 ? x0 : x0 + (2 * ddx * i + (ddx >= 0 ? len : -len)) / (2 * len);
-            horizontalSpan(y0 + i, x - below, x + above, color);
-        }
-        for (int y = y1 + 1; y <= y1 + above; ++y)
-            horizontalSpan(y, x1 - below, x1 + above, color);
-    } else {
-        if (dx < 0) {
-            std::swap(x0, x1);
-            std::swap(y0, y1);
-        }
-        const int len = x1 - x0;
-        const int ddy = y1 - y0;
-        for (int x = x0 - below; x < x0; ++x)
-            verticalSpan(x, y0 - below, y0 + above, color);
-        for (int i = 0; i <= len; ++i) {
-            const int y = y0 + (2 * ddy * i + (ddy >= 0 ? len : -len)) / (2 * len);
-            verticalSpan(x0 + i, y - below, y + above, color);
-        }
-        for (int x = x1 + 1; x <= x1 + above; ++x)
-            verticalSpan(x, y1 - below, y1 + above, color);
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Draws wide solid lines straight into 32-bit pixels. QPainter's stroker takes milliseconds for
-// a few thousand short wide segments; a trace of a noisy line needs far less.
+// Draws solid and dashed lines straight into 32-bit pixels. QPainter's stroker takes
+// milliseconds for a few thousand short wide segments, and its one-pixel lines drop whichever
+// end point lies further right or down; the platform's lines always keep the start and leave
+// the end to the next line.
 
 #include <QImage>
 
@@ -15,8 +17,22 @@ public:
     // of half the width around each end point.
     void drawLine(int x0, int y0, int x1, int y1, int width, QRgb color);
 
+    // A one-pixel line from (x0, y0) up to, not including, (x1, y1). Dashed: 18 pixels on and
+    // 6 off along the line, counted from its start.
+    void drawThinLine(int x0, int y0, int x1, int y1, QRgb color, bool dashed);
+
+    static constexpr int DASH_ON = 18;
+    static constexpr int DASH_OFF = 6;
+
 private:
+    // Width is the span length when known at compile time, else 0; clipped spans may be shorter.
+    template <bool Clipped, int Width>
+    void steepLine(int x0, int y0, int x1, int y1, int below, int above, QRgb color);
+    template <bool Clipped, int Width>
+    void shallowLine(int x0, int y0, int x1, int y1, int below, int above, QRgb color);
+    template <bool Clipped, int Width>
     void horizontalSpan(int y, int xFrom, int xTo, QRgb color);
+    template <bool Clipped, int Width>
     void verticalSpan(int x, int yFrom, int yTo, QRgb color);
 
     uchar* m_bits;

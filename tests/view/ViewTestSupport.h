@@ -44,6 +44,18 @@ inline bool IsBackground(QRgb p) { return p == qRgb(160, 160, 160); }
 // Frame lines and text alike: text may be smoothed, so anything well below the grey counts.
 inline bool IsDark(QRgb p) { return qRed(p) < 96 && qGreen(p) < 96 && qBlue(p) < 96; }
 
+// The smallest rectangle holding every pixel of box that passes test; empty when none does.
+inline QRect PixelBounds(const QImage& image, const QRect& box, bool (*test)(QRgb))
+{
+    QRect bounds;
+    const QRect r = box & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (test(image.pixel(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
 inline bool AnyPixelIn(const QImage& image, const QRect& box, bool (*test)(QRgb))
 {
     const QRect r = box & image.rect();

@@ -1,0 +1,207 @@
+#include <QtTest>
+
+#include <memory>
+
+#include "PseudoTerminal.h"
+#include "ViewTestSupport.h"
+#include "framework/SerialDevices.h"
+
+namespace {
+
+const QString VIEW_TEXT = QStringLiteral("SCAN RS232 COM1 and draw it");
+
+// Counts the paints that reach the view's window.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+QByteArray Pattern(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + 3) % 256);
+    return bytes;
+}
+
+QByteArray Stored(int from, int count) { return QByteArray(reinterpret_cast<const char*>(g_samples) + from, count); }
+
+}  // namespace
+
+class TestPoll : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PseudoTerminal> m_pty;
+    std::unique_ptr<CKivrelView> m_view;
+    PaintCounter m_counter;
+
+    // Waits until the slave side holds what was written, without running the event loop: the
+    // port's own notifier must not take the bytes before the tick does.
+    bool Send(const QByteArray& bytes)
+    {
+        const int before = m_pty->pendingOnSlave();
+        if (!m_pty->write(bytes.constData(), std::size_t(bytes.size())))
+            return false;
+        QDeadlineTimer deadline(5000);
+        while (m_pty->pendingOnSlave() < before + bytes.size() && !deadline.hasExpired())
+            QThread::msleep(1);
+        return m_pty->pendingOnSlave() == before + bytes.size();
+    }
+
+    // Shows the view wide enough that 1500 samples fit the ring, lets the pending paints pass
+    // and counts from zero.
+    void ShowView()
+    {
+        QWidget* widget = m_view->GetSafeWidget();
+        widget->resize(1920, 300);
+        widget->installEventFilter(&m_counter);
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        QTRY_VERIFY(m_counter.paints > 0);
+        QTest::qWait(20);
+        m_counter.paints = 0;
+    }
+
+    // No paint is requested: nothing arrives in twice the time a requested one takes.
+    void VerifyNoPaint()
+    {
+        QTest::qWait(100);
+        QCOMPARE(m_counter.paints, 0);
+    }
+
+private slots:
+    void init()
+    {
+        ResetSampleStore();
+        g_bTimerStarted = FALSE;
+        m_pty = std::make_unique<PseudoTerminal>();
+        if (!m_pty->isOpen())
+            QSKIP("this machine offers no pseudo-terminals");
+        AfxSetPortDevice("COM1", QString::fromStdString(m_pty->slavePath()));
+        m_view = std::make_unique<CKivrelView>();
+        QVERIFY(m_view->Create(nullptr));
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        m_pty.reset();
+        AfxSetPortDevice("COM1", {});
+    }
+
+    void tick_data()
+    {
+        QTest::addColumn<bool>("portPresent");
+        QTest::addColumn<int>("timerId");
+        QTest::addColumn<QByteArray>("waiting");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("poll timer, bytes waiting") << true << 1 << QByteArray("\x05\x00\xff", 3) << 3 << true;
+        QTest::newRow("poll timer, nothing waiting") << true << 1 << QByteArray() << 0 << true;
+        QTest::newRow("other timer") << true << 2 << QByteArray("\x05\x00\xff", 3) << 0 << false;
+        QTest::newRow("COM1 missing") << false << 1 << QByteArray() << 0 << true;
+    }
+
+    // One tick of the poll timer reads what waits, appends it and asks for a paint, whether or
+    // not anything arrived; any other timer does neither.
+    void tick()
+    {
+        QFETCH(bool, portPresent);
+        QFETCH(int, timerId);
+        QFETCH(QByteArray, waiting);
+        QFETCH(int, stored);
+        QFETCH(bool, painted);
+
+        if (!portPresent)
+            AfxSetPortDevice("COM1", "/nonexistent/ttyKIVREL");
+        FillSamples(0x42);
+        m_view->OnInitialUpdate();
+        QVERIFY(g_bTimerStarted);
+        QVERIFY(m_view->HasTimer(POLL_TIMER_ID));
+        m_view->KillTimer(POLL_TIMER_ID);  // ticks come from the test from here on
+        ShowView();
+        QVERIFY(Send(waiting));
+
+        m_view->OnTimer(UINT_PTR(timerId));
+        QCOMPARE(g_writeIndex, stored);
+        QCOMPARE(Stored(0, stored), waiting.left(stored));
+        QCOMPARE(int(g_samples[stored]), 0x42);
+        if (painted)
+            QTRY_VERIFY(m_counter.paints > 0);
+        else
+            VerifyNoPaint();
+    }
+
+    // 1024 bytes at most per tick; the rest follow at the next.
+    void backlogTakesTwoTicks()
+    {
+        m_view->OnInitialUpdate();
+        m_view->KillTimer(POLL_TIMER_ID);
+        ShowView();
+        QVERIFY(g_ringLength >= 1500);
+        const QByteArray sent = Pattern(1500);
+        QVERIFY(Send(sent));
+
+        m_view->OnTimer(POLL_TIMER_ID);
+        QCOMPARE(g_writeIndex, 1024);
+        QCOMPARE(Stored(0, 1024), sent.left(1024));
+        QCOMPARE(int(g_samples[1024]), 0);
+
+        m_view->OnTimer(POLL_TIMER_ID);
+        QCOMPARE(g_writeIndex, 1500);
+        QCOMPARE(Stored(0, 1500), sent);
+    }
+
+    // A later initial update (File New, File Open) sets the text again and nothing else: the
+    // port is not reopened (bytes waiting survive) and no second timer starts.
+    void laterInitialUpdates()
+    {
+        m_view->OnInitialUpdate();
+        QCOMPARE(m_view->GetWindowText(), VIEW_TEXT);
+        QCOMPARE(m_view->TimerCount(), 1);
+        m_view->KillTimer(POLL_TIMER_ID);
+
+        QVERIFY(Send("abc"));
+        m_view->SetWindowText("changed");
+        m_view->OnInitialUpdate();
+        QCOMPARE(m_view->GetWindowText(), VIEW_TEXT);
+        QCOMPARE(m_view->TimerCount(), 0);
+        QVERIFY(g_bTimerStarted);
+
+        m_view->OnTimer(POLL_TIMER_ID);
+        QCOMPARE(Stored(0, 3), QByteArray("abc"));
+    }
+
+    // The port and the timer are set up once per process, not once per view.
+    void setUpOncePerProcess()
+    {
+        g_bTimerStarted = TRUE;
+        m_view->OnInitialUpdate();
+        QCOMPARE(m_view->GetWindowText(), VIEW_TEXT);
+        QCOMPARE(m_view->TimerCount(), 0);
+
+        QVERIFY(Send("abc"));
+        m_view->OnTimer(POLL_TIMER_ID);
+        QCOMPARE(g_writeIndex, 0);
+    }
+
+    // The 50 ms timer polls by itself.
+    void timerPollsUnattended()
+    {
+        m_view->OnInitialUpdate();
+        QVERIFY(m_pty->write("live"));
+        QTRY_COMPARE_WITH_TIMEOUT(g_writeIndex, 4, 5000);
+        QCOMPARE(Stored(0, 4), QByteArray("live"));
+    }
+};
+
+QTEST_MAIN(TestPoll)
+#include "tst_poll.moc"
