@@ -106,7 +106,7 @@ QByteArray desktopEntry(const AfxShellTypeInfo& info)
         << "Type=Application\n"
         << "Name=" << info.displayName << "\n"
         << "Comment=" << info.typeName << "\n"
-        << "Exec=" << program << " %f\n"
+        << "Exec=" << program << " -dde %f\n"
         << "Icon=" << info.appName << "\n"
         << "MimeType=" << AfxMimeTypeName(info.typeId) << ";\n"
         << "Terminal=false\n"

@@ -135,11 +135,48 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
     }
 }
 
+QString CWinApp::ShellOpenChannelName() const { return AfxShellOpenChannelName(OpenSettings()->fileName()); }
+
+void CWinApp::ListenForShellOpen()
+{
+    if (!m_bShellOpen || !m_pMainWnd || m_shellOpenChannel)
+        return;
+    m_shellOpenChannel = std::make_unique<CShellOpenChannel>(ShellOpenChannelName());
+    const bool listening = m_shellOpenChannel->Listen([this](const QString& path) {
+        if (m_pMainWnd && m_pMainWnd->GetSafeWidget()) {
+            m_pMainWnd->GetSafeWidget()->raise();
+            m_pMainWnd->GetSafeWidget()->activateWindow();
+        }
+        OpenDocumentFile(path);
+    });
+    if (!listening)
+        m_shellOpenChannel.reset();
+}
+
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
+    const BOOL result = CarryOutShellCommand(rCmdInfo);
+    if (result)
+        ListenForShellOpen();
+    return result;
+}
+
+BOOL CWinApp::CarryOutShellCommand(CCommandLineInfo& rCmdInfo)
+{
     switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileDDE:
+        // A shell open request: the instance already running takes the file, if there is one.
+        if (!rCmdInfo.m_strFileName.isEmpty()) {
+            const QString path = QFileInfo(rCmdInfo.m_strFileName).absoluteFilePath();
+            if (m_bShellOpen && CShellOpenChannel::Forward(ShellOpenChannelName(), path)) {
+                m_bSaveSettingsOnExit = false;
+                m_nExitCodeOnInitFailure = 0;
+                return FALSE;
+            }
+            return OpenDocumentFile(path) != nullptr;
+        }
+        [[fallthrough]];
     case CCommandLineInfo::FileNew:
-    case CCommandLineInfo::FileDDE:  // no one talks to us that way here: start untitled
         if (!OnCmdMsg(ID_FILE_NEW, CmdCode::Command))
             OnFileNew();
         return m_pMainWnd != nullptr;

@@ -9,6 +9,7 @@
 
 #include "framework/CmdTarget.h"
 #include "framework/CommandLineInfo.h"
+#include "framework/ShellOpenChannel.h"
 #include "framework/ShellRegistration.h"
 
 class QApplication;
@@ -33,6 +34,7 @@ public:
 
     void AddDocTemplate(CDocTemplate* pTemplate);
     CDocTemplate* GetDocTemplate() const { return m_templates.empty() ? nullptr : m_templates.front().get(); }
+    // Lets the desktop's open requests reach this instance once its window exists.
     void EnableShellOpen() { m_bShellOpen = true; }
     void RegisterShellFileTypes(BOOL bCompat = FALSE);
     void UnregisterShellFileTypes();
@@ -77,6 +79,10 @@ private:
     QStringList m_recentFiles;
     int m_nMaxMRU = 0;
     bool m_bShellOpen = false;
+    std::unique_ptr<CShellOpenChannel> m_shellOpenChannel;
+    QString ShellOpenChannelName() const;
+    void ListenForShellOpen();
+    BOOL CarryOutShellCommand(CCommandLineInfo& rCmdInfo);
 };
 
 CWinApp* AfxGetApp();

@@ -113,7 +113,7 @@ private slots:
         QVERIFY2(!program.contains(QRegularExpression(QStringLiteral("[ \"`$\\\\%]"))), "the build path needs quoting of its own");
         const auto entry = readEntryGroup(entryPath(box), QStringLiteral("Desktop Entry"));
         QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
-        QCOMPARE(entry.value(QStringLiteral("Exec")), QLatin1Char('"') + program + QStringLiteral("\" %f"));
+        QCOMPARE(entry.value(QStringLiteral("Exec")), QLatin1Char('"') + program + QStringLiteral("\" -dde %f"));
         QCOMPARE(entry.value(QStringLiteral("MimeType")), kMimeType + QLatin1Char(';'));
         QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("kivrel"));
         const auto print = readEntryGroup(entryPath(box), QStringLiteral("Desktop Action Print"));

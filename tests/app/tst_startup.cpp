@@ -1,4 +1,5 @@
 #include <QDragEnterEvent>
+#include <QLocalSocket>
 #include <QMainWindow>
 #include <QMimeData>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/SerialDevices.h"
+#include "framework/ShellOpenChannel.h"
 #include "framework/ShellRegistration.h"
 #include "framework/Strings.h"
 
@@ -88,6 +90,7 @@ private slots:
         QTest::newRow("path beginning with /") << QStringList{"/p"} << false << int(NoWindow) << "" << QStringList{"/p was not found."} << false << 1 << true;
         QTest::newRow("unknown switch and file") << QStringList{"-frobnicate", "$FILE"} << true << int(MaximizedWindow) << "capture.bin - kivrel" << none << true << -1 << true;
         QTest::newRow("unknown switch alone") << QStringList{"-x"} << true << int(MaximizedWindow) << "Untitled - kivrel" << none << false << -1 << true;
+        QTest::newRow("-dde file, nothing running") << QStringList{"-dde", "$FILE"} << true << int(MaximizedWindow) << "capture.bin - kivrel" << none << true << -1 << true;
         QTest::newRow("-dde") << QStringList{"-dde"} << true << int(MaximizedWindow) << "Untitled - kivrel" << none << false << -1 << true;
         QTest::newRow("--help") << QStringList{"--help"} << false << int(NoWindow) << "" << none << false << 0 << false;
         QTest::newRow("--version") << QStringList{"--version"} << false << int(NoWindow) << "" << none << false << 0 << false;
@@ -209,6 +212,27 @@ private slots:
 
     // Dropped files load one after the other: the last is the document, and a shorter later
     // file leaves the tail of the earlier one in the store.
+    // A shell open request reaches the running program through its channel and loads the file;
+    // with nobody listening, handing a file over fails at once.
+    void shellOpenRequest()
+    {
+        Sandbox box;
+        const QString file = box.WriteCapture(QStringLiteral("capture.bin"), QByteArray("\x07\x08", 2));
+        auto app = StartApp({});
+        QVERIFY(app->initResult);
+
+        QLocalSocket request;
+        request.connectToServer(AfxShellOpenChannelName(box.SettingsFile()));
+        QVERIFY(request.waitForConnected(2000));
+        request.write(file.toUtf8().toPercentEncoding() + '\n');
+        QTRY_VERIFY(request.canReadLine());
+        QCOMPARE(request.readLine(), QByteArray("ok\n"));
+        QTRY_COMPARE(app->Frame()->GetWindowText(), QStringLiteral("capture.bin - kivrel"));
+        QCOMPARE(g_samples[1], 0x08);
+
+        QVERIFY(!CShellOpenChannel::Forward(AfxShellOpenChannelName(box.path(QStringLiteral("elsewhere.conf"))), file, 500));
+    }
+
     void droppedFiles_data()
     {
         QTest::addColumn<bool>("asEvent");

@@ -139,6 +139,27 @@ private slots:
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
+    // The desktop opens files with "-dde FILE": with kivrel running, that start hands the file to
+    // the running program (which holds the serial port) and ends at once.
+    void shellOpenGoesToTheRunningProgram()
+    {
+        const QString first = writeCapture(m_kivrel->folder(), QStringLiteral("first.bin"), captureSamples());
+        const QString second = writeCapture(m_kivrel->folder(), QStringLiteral("second.bin"), QByteArray(300, '\x80'));
+        start({first});
+        QVERIFY(!waitForMainWindow(QStringLiteral("first.bin")).isEmpty());
+
+        QProcess request;
+        request.setProcessEnvironment(m_kivrel->process().processEnvironment());
+        request.setChildProcessModifier(dieWithParent);
+        request.start(QStringLiteral(KIVREL_PROGRAM), {QStringLiteral("-dde"), second});
+        QVERIFY(request.waitForFinished(kWaitMs));
+        QCOMPARE(request.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(request.exitCode(), 0);
+
+        QVERIFY(!waitForMainWindow(QStringLiteral("second.bin")).isEmpty());
+        QCOMPARE(m_kivrel->windows(QStringLiteral(" - kivrel$")).size(), 1);
+    }
+
     void missingFileEndsWithMessage()
     {
         const QString path = QDir(m_kivrel->folder()).filePath(QStringLiteral("no such capture.bin"));
