@@ -49,6 +49,13 @@ bool openAndConfigure(QSerialPort& port, bool purge, bool* settingsAccepted)
     return true;
 }
 
+// The device file behind a port; the port keeps names under /dev without that folder.
+QString devicePath(const QSerialPort& port)
+{
+    const QString name = port.portName();
+    return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+}
+
 }  // namespace
 
 CComPort::CComPort() : m_hPort{INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE}, m_phCurrent(nullptr), m_rxBuffer{} {}
@@ -87,6 +94,8 @@ bool CComPort::OpenPort(int nPort)
 
 void CComPort::RetryVanishedPort()
 {
+    if (AfxIsPseudoTerminal(devicePath(**m_phCurrent)))
+        return;
     QElapsedTimer& clock = m_retryClock[m_phCurrent - m_hPort];
     if (clock.isValid() && clock.elapsed() < RETRY_INTERVAL_MS)
         return;

@@ -29,11 +29,14 @@ bool CKivrelApp::ApplyProgramOptions()
         return false;
     }
     auto settings = OpenSettings();
-    QString device = options.portDevice;
-    if (device.isEmpty())
-        device = settings->value(SETTINGS_COM1_DEVICE).toString();
-    else
-        settings->setValue(SETTINGS_COM1_DEVICE, device);
+    QString device = settings->value(SETTINGS_COM1_DEVICE).toString();
+    if (options.portGiven) {
+        device = options.portDevice;
+        if (device.isEmpty())
+            settings->remove(SETTINGS_COM1_DEVICE);
+        else if (!AfxIsPseudoTerminal(device))
+            settings->setValue(SETTINGS_COM1_DEVICE, device);
+    }
     AfxSetPortDevice(QStringLiteral("COM1"), device);
     return true;
 }

@@ -6,10 +6,13 @@ ProgramOptions TakeProgramOptions(QStringList& arguments)
     QStringList rest;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        if (arg.startsWith(QLatin1String("--port="), Qt::CaseInsensitive))
+        if (arg.startsWith(QLatin1String("--port="), Qt::CaseInsensitive)) {
+            options.portGiven = true;
             options.portDevice = arg.mid(7);
-        else if (arg.compare(QLatin1String("--port"), Qt::CaseInsensitive) == 0 && i + 1 < arguments.size())
+        } else if (arg.compare(QLatin1String("--port"), Qt::CaseInsensitive) == 0 && i + 1 < arguments.size()) {
+            options.portGiven = true;
             options.portDevice = arguments[++i];
+        }
         else if (arg.compare(QLatin1String("--help"), Qt::CaseInsensitive) == 0 || arg == QLatin1String("-h"))
             options.help = true;
         else if (arg.compare(QLatin1String("--version"), Qt::CaseInsensitive) == 0)
@@ -28,6 +31,7 @@ QString ProgramUsage()
         "Shows the bytes arriving on serial port COM1 as a live trace; FILE is a capture to load.\n"
         "\n"
         "  --port=DEVICE   use DEVICE as COM1 (default /dev/ttyS0); remembered for later starts\n"
+        "                  unless it is a pseudo-terminal; --port= forgets it again\n"
         "  -p FILE         load FILE without showing a window, then end\n"
         "  -Unregister     remove the desktop registration and the settings\n"
         "  --help          show this help and end\n"

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 struct ProgramOptions {
-    QString portDevice;  // empty: not given
+    bool portGiven = false;
+    QString portDevice;  // given empty: back to the default device
     bool help = false;
     bool version = false;
 };

@@ -43,8 +43,6 @@ inline constexpr UINT AFX_IDS_ALLFILTER = 61446;
 
 inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61701;
 inline constexpr UINT AFX_IDP_UNREG_DONE = 61709;
-inline constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 61704;
-inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 61705;
 inline constexpr UINT AFX_IDP_FILE_NOT_FOUND = 61732;
 inline constexpr UINT AFX_IDP_FILE_ACCESS_DENIED = 61735;
 inline constexpr UINT AFX_IDP_FILE_SHARING = 61738;

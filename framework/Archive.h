@@ -12,7 +12,6 @@ public:
     CArchive(QIODevice* device, Mode mode, const QString& fileName) : m_device(device), m_mode(mode), m_fileName(fileName) {}
 
     bool IsLoading() const { return m_mode == load; }
-    bool IsStoring() const { return m_mode == store; }
 
     // Copies up to nMax bytes; fewer only at the end of the file. A failing read throws
     // CFileException instead of returning a short count.

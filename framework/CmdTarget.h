@@ -105,11 +105,10 @@ public:
     UINT m_nID = 0;
     bool m_bEnabled = false;
     bool m_bChecked = false;
-    bool m_bEnableChanged = false;
     bool m_bCheckChanged = false;
 
     virtual ~CCmdUI() = default;
-    virtual void Enable(BOOL bOn = TRUE) { m_bEnabled = bOn != FALSE; m_bEnableChanged = true; }
+    virtual void Enable(BOOL bOn = TRUE) { m_bEnabled = bOn != FALSE; }
     virtual void SetCheck(int nCheck = 1) { m_bChecked = nCheck != 0; m_bCheckChanged = true; }
 };
 

@@ -14,8 +14,6 @@ void CCommandLineInfo::ParseParam(const QString& param, bool bFlag, bool)
             m_nShellCommand = FileDDE;
         else if (is("Embedding"))
             m_bRunEmbedded = true;
-        else if (is("Automation"))
-            m_bRunAutomated = true;
         return;
     }
     // The first plain argument is the file; with "pt" the next three name printer, driver, port.

@@ -8,7 +8,7 @@
 
 class CCommandLineInfo {
 public:
-    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing = -1 } m_nShellCommand = FileNew;
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister } m_nShellCommand = FileNew;
 
     virtual ~CCommandLineInfo() = default;
     // Called for each argument in order; bFlag is true for a switch, given without its "-".
@@ -19,5 +19,4 @@ public:
     QString m_strDriverName;
     QString m_strPortName;
     bool m_bRunEmbedded = false;
-    bool m_bRunAutomated = false;
 };

@@ -7,9 +7,14 @@
 #include "framework/FrameWnd.h"
 #include "framework/Resources.h"
 
+CControlBar::~CControlBar()
+{
+    if (m_pFrame)
+        m_pFrame->UnregisterControlBar(this);
+}
+
 void CControlBar::EnableDocking(std::uint32_t dwDockStyle)
 {
-    m_dwDockStyle = dwDockStyle;
     if (auto* bar = qobject_cast<QToolBar*>(GetSafeWidget())) {
         Qt::ToolBarAreas areas;
         if (dwDockStyle & CBRS_ALIGN_TOP) areas |= Qt::TopToolBarArea;
@@ -66,10 +71,8 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
     const QImage strip = res->toolbarBitmap ? res->toolbarBitmap() : QImage();
     bar->setIconSize(QSize(imageWidth, imageHeight));
     int image = 0;
-    m_buttons.clear();
     for (int i = 0; i < count; ++i) {
         const UINT id = res->toolbar[4 + i];
-        m_buttons.append(id);
         if (id == ID_SEPARATOR) {
             bar->addSeparator();
             continue;
@@ -88,6 +91,7 @@ BOOL CStatusBar::Create(CFrameWnd* pParentWnd, std::uint32_t dwStyle, UINT nID)
     QMainWindow* window = pParentWnd ? pParentWnd->GetMainWindow() : nullptr;
     if (!window || GetSafeWidget())
         return FALSE;
+    m_pFrame = pParentWnd;
     m_nID = nID;
     m_dwStyle = dwStyle;
     auto* bar = new QStatusBar(window);

@@ -30,6 +30,7 @@ inline constexpr std::uint32_t TBSTYLE_FLAT = 0x0800;
 
 class CControlBar : public CWnd {
 public:
+    ~CControlBar() override;
     UINT GetDlgCtrlID() const { return m_nID; }
     void EnableDocking(std::uint32_t dwDockStyle);
     std::uint32_t GetBarStyle() const { return m_dwStyle; }
@@ -39,7 +40,7 @@ public:
 protected:
     UINT m_nID = 0;
     std::uint32_t m_dwStyle = 0;
-    std::uint32_t m_dwDockStyle = 0;
+    CFrameWnd* m_pFrame = nullptr;  // the frame that lists this bar
 };
 
 class CToolBar : public CControlBar {
@@ -48,12 +49,7 @@ public:
     // Buttons, sizes and images from the toolbar record and bitmap of resource nIDResource.
     BOOL LoadToolBar(UINT nIDResource);
     QToolBar* GetToolBarCtrl() const { return static_cast<QToolBar*>(GetSafeWidget()); }
-    // The toolbar's buttons in order; 0 stands for a separator.
-    const QList<UINT>& ButtonIds() const { return m_buttons; }
 
-private:
-    CFrameWnd* m_pFrame = nullptr;
-    QList<UINT> m_buttons;
 };
 
 class CStatusBar : public CControlBar {

@@ -29,8 +29,6 @@ public:
     CBitmap* SelectObject(CBitmap* pBitmap);
     // Stops drawing into the selected bitmap, so the bitmap can be remade.
     void ReleaseBitmap();
-    CPen* GetCurrentPen() const { return m_pPen; }
-    CBitmap* GetCurrentBitmap() const { return m_pBitmap; }
 
     CPoint MoveTo(int x, int y);
     BOOL LineTo(int x, int y);

@@ -128,7 +128,7 @@ BOOL CDocument::OnOpenDocument(const QString& path)
     CFileException error;
     std::unique_ptr<QIODevice> file = GetFile(path, &error);
     if (!file) {
-        ReportSaveLoadException(error, FALSE);
+        ReportSaveLoadException(error);
         return FALSE;
     }
     DeleteContents();
@@ -141,7 +141,7 @@ BOOL CDocument::OnOpenDocument(const QString& path)
     } catch (const CFileException& e) {
         file.reset();
         DeleteContents();
-        ReportSaveLoadException(e, FALSE);
+        ReportSaveLoadException(e);
         return FALSE;
     }
     file.reset();
@@ -155,7 +155,7 @@ BOOL CDocument::OnSaveDocument(const QString& path)
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        ReportSaveLoadException(CFileException(CFileException::CauseFromErrno(errno), path), TRUE);
+        ReportSaveLoadException(CFileException(CFileException::CauseFromErrno(errno), path));
         return FALSE;
     }
     try {
@@ -163,20 +163,20 @@ BOOL CDocument::OnSaveDocument(const QString& path)
         Serialize(storeArchive);
     } catch (const CFileException& e) {
         file.cancelWriting();
-        ReportSaveLoadException(e, TRUE);
+        ReportSaveLoadException(e);
         return FALSE;
     }
     errno = 0;
     if (!file.commit()) {
         const CFileException::Cause cause = CFileException::CauseFromErrno(errno);
-        ReportSaveLoadException(CFileException(cause == CFileException::none ? CFileException::genericException : cause, path), TRUE);
+        ReportSaveLoadException(CFileException(cause == CFileException::none ? CFileException::genericException : cause, path));
         return FALSE;
     }
     SetModifiedFlag(FALSE);
     return TRUE;
 }
 
-void CDocument::ReportSaveLoadException(const CFileException& e, BOOL)
+void CDocument::ReportSaveLoadException(const CFileException& e)
 {
     AfxMessageBox(e.Message(), MB_OK | MB_ICONEXCLAMATION);
 }

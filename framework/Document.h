@@ -55,7 +55,7 @@ protected:
     // Opens a file for loading. Only regular files are loaded: a FIFO, a device or a folder
     // would block or never end. Returns nullptr with *error set when it cannot be opened.
     virtual std::unique_ptr<QIODevice> GetFile(const QString& path, CFileException* error);
-    void ReportSaveLoadException(const CFileException& e, BOOL bSaving);
+    void ReportSaveLoadException(const CFileException& e);
 
     DECLARE_MESSAGE_MAP()
 

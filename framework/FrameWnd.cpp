@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "framework/AfxIds.h"
 #include "framework/Document.h"
@@ -56,7 +57,8 @@ protected:
         if (paths.isEmpty())
             return;
         event->acceptProposedAction();
-        m_frame->OnDropFiles(paths);
+        // Load once the drag has ended: a message box must not hold up the other program.
+        QMetaObject::invokeMethod(this, [frame = m_frame, paths] { frame->OnDropFiles(paths); }, Qt::QueuedConnection);
     }
 
 private:
@@ -268,6 +270,11 @@ void CFrameWnd::RegisterControlBar(CControlBar* pBar)
     m_bars.push_back(pBar);
     if (auto* bar = qobject_cast<QToolBar*>(pBar->GetSafeWidget()))
         QObject::connect(bar, &QToolBar::visibilityChanged, bar, [this] { UpdateCommandUI(); });
+}
+
+void CFrameWnd::UnregisterControlBar(CControlBar* pBar)
+{
+    m_bars.erase(std::remove(m_bars.begin(), m_bars.end(), pBar), m_bars.end());
 }
 
 CControlBar* CFrameWnd::GetControlBar(UINT nID) const

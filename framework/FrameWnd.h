@@ -44,6 +44,7 @@ public:
     void EnableDocking(std::uint32_t dwDockStyle);
     void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, const CRect* lpRect = nullptr);
     void RegisterControlBar(CControlBar* pBar);
+    void UnregisterControlBar(CControlBar* pBar);
     CControlBar* GetControlBar(UINT nID) const;
 
     // Routes a command along view, document, frame, application.

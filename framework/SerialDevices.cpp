@@ -22,6 +22,8 @@ QString AfxSerialDeviceForPortName(const QString& portName)
     return QStringLiteral("/dev/ttyS%1").arg(number - 1);
 }
 
+bool AfxIsPseudoTerminal(const QString& device) { return device.startsWith(QLatin1String("/dev/pts/")); }
+
 void AfxSetPortDevice(const QString& portName, const QString& device)
 {
     if (device.isEmpty())

@@ -1,7 +1,8 @@
 #pragma once
 // Shell open requests: the desktop starts the program with "-dde FILE"; when an instance is
 // already running, that start hands FILE to it and ends, so the running instance (which holds
-// the serial port) loads it.
+// the serial port) loads it. The channel is a local socket in the user's private runtime folder,
+// and both ends check that the other runs as the same user.
 
 #include <QString>
 #include <functional>
@@ -14,7 +15,8 @@ public:
     explicit CShellOpenChannel(const QString& name);
     ~CShellOpenChannel();
 
-    // Starts taking requests; each path received goes to onOpen. Answers whether it listens.
+    // Starts taking requests; each absolute path received goes to onOpen. Answers false when
+    // another instance already answers under this name, or listening is impossible.
     bool Listen(std::function<void(const QString&)> onOpen);
 
     // Hands path to the instance listening under name; answers whether one took it.
@@ -26,4 +28,5 @@ private:
 };
 
 // One channel per user and settings: instances that share their settings share a channel.
+// Empty when the user has no private runtime folder.
 QString AfxShellOpenChannelName(const QString& settingsFile);

@@ -155,6 +155,10 @@ QString AfxQuoteExecArgument(const QString& argument)
     // The value is itself a string: its backslashes are escaped once more, and "%" is literal only doubled.
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    // Line breaks and tabs in a name would end or split the line: the string escapes keep them.
+    quoted.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    quoted.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    quoted.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
     return quoted;
 }
 

@@ -12,8 +12,6 @@ const AfxStringEntry kStandardStrings[] = {
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
     {AFX_IDP_UNREG_DONE, "System registry entries have been removed and the INI file (if any) was deleted."},
-    {AFX_IDP_FAILED_TO_OPEN_DOC, "Failed to open document."},
-    {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save document."},
     {AFX_IDP_FILE_NOT_FOUND, "%1 was not found."},
     {AFX_IDP_FILE_ACCESS_DENIED, "Access to %1 was denied."},
     {AFX_IDP_FILE_SHARING, "A sharing violation occurred while accessing %1."},

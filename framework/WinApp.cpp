@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "framework/AfxIds.h"
 #include "framework/DocTemplate.h"
@@ -17,6 +18,7 @@
 
 namespace {
 CWinApp* g_pApp = nullptr;
+constexpr int SHELL_OPEN_RETRY_MS = 250;
 const char* const kSettingsGroup = "Settings";
 const char* const kPreviewPages = "PreviewPages";
 }  // namespace
@@ -137,20 +139,32 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 
 QString CWinApp::ShellOpenChannelName() const { return AfxShellOpenChannelName(OpenSettings()->fileName()); }
 
-void CWinApp::ListenForShellOpen()
+bool CWinApp::ListenForShellOpen()
 {
-    if (!m_bShellOpen || !m_pMainWnd || m_shellOpenChannel)
-        return;
+    if (!m_bShellOpen)
+        return false;
+    if (m_shellOpenChannel)
+        return true;
     m_shellOpenChannel = std::make_unique<CShellOpenChannel>(ShellOpenChannelName());
-    const bool listening = m_shellOpenChannel->Listen([this](const QString& path) {
-        if (m_pMainWnd && m_pMainWnd->GetSafeWidget()) {
-            m_pMainWnd->GetSafeWidget()->raise();
-            m_pMainWnd->GetSafeWidget()->activateWindow();
-        }
-        OpenDocumentFile(path);
-    });
-    if (!listening)
+    if (!m_shellOpenChannel->Listen([this](const QString& path) { OnShellOpen(path); })) {
         m_shellOpenChannel.reset();
+        return false;
+    }
+    return true;
+}
+
+void CWinApp::OnShellOpen(const QString& path)
+{
+    // Not inside a dialog or message box of ours, and not before the window exists: wait.
+    if (QApplication::activeModalWidget() || !m_pMainWnd) {
+        QTimer::singleShot(SHELL_OPEN_RETRY_MS, qApp, [this, path] { OnShellOpen(path); });
+        return;
+    }
+    if (QWidget* window = m_pMainWnd->GetSafeWidget()) {
+        window->raise();
+        window->activateWindow();
+    }
+    OpenDocumentFile(path);
 }
 
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
@@ -158,6 +172,8 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     const BOOL result = CarryOutShellCommand(rCmdInfo);
     if (result)
         ListenForShellOpen();
+    else
+        m_shellOpenChannel.reset();
     return result;
 }
 
@@ -166,9 +182,10 @@ BOOL CWinApp::CarryOutShellCommand(CCommandLineInfo& rCmdInfo)
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileDDE:
         // A shell open request: the instance already running takes the file, if there is one.
+        // Claiming the channel first means one of several starts at once becomes that instance.
         if (!rCmdInfo.m_strFileName.isEmpty()) {
             const QString path = QFileInfo(rCmdInfo.m_strFileName).absoluteFilePath();
-            if (m_bShellOpen && CShellOpenChannel::Forward(ShellOpenChannelName(), path)) {
+            if (m_bShellOpen && !ListenForShellOpen() && CShellOpenChannel::Forward(ShellOpenChannelName(), path)) {
                 m_bSaveSettingsOnExit = false;
                 m_nExitCodeOnInitFailure = 0;
                 return FALSE;
@@ -204,8 +221,6 @@ BOOL CWinApp::CarryOutShellCommand(CCommandLineInfo& rCmdInfo)
             AfxMessageBox(AFX_IDP_UNREG_DONE);
         return FALSE;
     }
-    case CCommandLineInfo::FileNothing:
-        return TRUE;
     }
     return TRUE;
 }
@@ -320,6 +335,7 @@ BOOL CWinApp::DoPromptFileName(QString& fileName, UINT nIDSTitle, BOOL bOpenFile
 
 void CWinApp::DestroyMainWindow()
 {
+    m_shellOpenChannel.reset();
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
     m_templates.clear();

@@ -81,7 +81,9 @@ private:
     bool m_bShellOpen = false;
     std::unique_ptr<CShellOpenChannel> m_shellOpenChannel;
     QString ShellOpenChannelName() const;
-    void ListenForShellOpen();
+    // Answers whether this instance now takes the shell's open requests.
+    bool ListenForShellOpen();
+    void OnShellOpen(const QString& path);
     BOOL CarryOutShellCommand(CCommandLineInfo& rCmdInfo);
 };
 

@@ -168,6 +168,28 @@ private slots:
         QVERIFY2(cpuSeconds() - cpuBefore < 0.25, "the event loop spins on a vanished device");
     }
 
+    // A pseudo-terminal's number goes to the next terminal opened: that one is somebody else's.
+    void vanishedPseudoTerminalIsNotTakenUpAgain()
+    {
+        CComPort port;
+        QVERIFY(port.OpenPort(0));
+        const std::string path = m_pty->slavePath();
+        m_pty->close();
+        QTest::qWait(50);
+        unsigned char* data = nullptr;
+        QCOMPARE(port.ReadAvailable(&data, 0), 0);
+
+        PseudoTerminal next;
+        if (next.slavePath() != path)
+            QSKIP("the pseudo-terminal's number was not handed on");
+        QVERIFY(next.write("mine"));
+        for (int i = 0; i < 15; ++i) {
+            QTest::qWait(50);
+            QCOMPARE(port.ReadAvailable(&data, 0), 0);
+        }
+        QCOMPARE(next.pendingOnSlave(), 4);
+    }
+
     void deviceComesBackUnderTheSameName()
     {
         QTemporaryDir dir;

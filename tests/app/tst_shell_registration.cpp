@@ -89,6 +89,7 @@ private slots:
         QTest::newRow("backslash") << "/opt/a\\b/kivrel" << "\"/opt/a\\\\\\\\b/kivrel\"";
         QTest::newRow("percent") << "/opt/100%/kivrel" << "\"/opt/100%%/kivrel\"";
         QTest::newRow("single quote needs nothing") << "/opt/it's/kivrel" << "\"/opt/it's/kivrel\"";
+        QTest::newRow("line break and tab") << "/opt/a\nb\tc/kivrel" << "\"/opt/a\\nb\\tc/kivrel\"";
     }
 
     void quoteExecArgument()

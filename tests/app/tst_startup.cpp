@@ -185,33 +185,39 @@ private slots:
     }
 
     // --port puts a device behind COM1, for this start and the later ones.
+    // --port puts a device behind COM1 and remembers it for later starts; a pseudo-terminal is
+    // not remembered (its number goes to the next terminal), and an empty --port= forgets.
     void portOption_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("--port=DEVICE") << QStringList{"--port=$DEV"};
-        QTest::newRow("--port DEVICE") << QStringList{"--port", "$DEV"};
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("later");
+        QTest::newRow("--port=DEVICE") << QStringList{"--port=$DEV"} << "$DEV" << "$DEV";
+        QTest::newRow("--port DEVICE") << QStringList{"--port", "$DEV"} << "$DEV" << "$DEV";
+        QTest::newRow("pseudo-terminal") << QStringList{"--port=/dev/pts/77"} << "/dev/pts/77" << "$SAVED";
+        QTest::newRow("--port= forgets") << QStringList{"--port="} << "/dev/ttyS0" << "/dev/ttyS0";
     }
 
     void portOption()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, now);
+        QFETCH(QString, later);
         Sandbox box;
-        const QString device = box.path(QStringLiteral("ttyTEST"));
+        const QMap<QString, QString> names{{"$DEV", box.path(QStringLiteral("ttyTEST"))},
+                                           {"$SAVED", box.Settings()->value(QStringLiteral("Settings/COM1")).toString()}};
         {
-            auto app = StartApp(substituted(arguments, {{"$DEV", device}}));
+            auto app = StartApp(substituted(arguments, names));
             QVERIFY(app->initResult);
             QCOMPARE(app->Frame()->GetWindowText(), QStringLiteral("Untitled - kivrel"));  // the device is no document
-            QCOMPARE(AfxSerialDeviceForPortName(QStringLiteral("COM1")), device);
-            QCOMPARE(box.Settings()->value(QStringLiteral("Settings/COM1")).toString(), device);
+            QCOMPARE(AfxSerialDeviceForPortName(QStringLiteral("COM1")), names.value(now, now));
         }
         AfxSetPortDevice(QStringLiteral("COM1"), QString());
-        auto later = StartApp({});
-        QVERIFY(later->initResult);
-        QCOMPARE(AfxSerialDeviceForPortName(QStringLiteral("COM1")), device);
+        auto next = StartApp({});
+        QVERIFY(next->initResult);
+        QCOMPARE(AfxSerialDeviceForPortName(QStringLiteral("COM1")), names.value(later, later));
     }
 
-    // Dropped files load one after the other: the last is the document, and a shorter later
-    // file leaves the tail of the earlier one in the store.
     // A shell open request reaches the running program through its channel and loads the file;
     // with nobody listening, handing a file over fails at once.
     void shellOpenRequest()
@@ -233,6 +239,8 @@ private slots:
         QVERIFY(!CShellOpenChannel::Forward(AfxShellOpenChannelName(box.path(QStringLiteral("elsewhere.conf"))), file, 500));
     }
 
+    // Dropped files load one after the other: the last is the document, and a shorter later
+    // file leaves the tail of the earlier one in the store.
     void droppedFiles_data()
     {
         QTest::addColumn<bool>("asEvent");
@@ -272,7 +280,7 @@ private slots:
             frame->OnDropFiles(files);
         }
 
-        QCOMPARE(frame->GetWindowText(), QStringLiteral("shorter.bin - kivrel"));
+        QTRY_COMPARE(frame->GetWindowText(), QStringLiteral("shorter.bin - kivrel"));
         QCOMPARE(frame->GetActiveDocument()->GetPathName(), shorter);
         QCOMPARE(g_samples[0], 0xB2);
         QCOMPARE(g_samples[99], 0xB2);
