@@ -1,20 +1,13 @@
 #!/usr/bin/env bash
 # Starts kivrel on a pseudo-terminal fed by kivrel-demo: tools/demo.sh [kivrel arguments...]
-# KIVREL_BUILD: the build tree holding the demo (default: build/ beside tools/).
 # KIVREL_DEMO_ARGS: options for the demo, e.g. "--wave=square --rate=480".
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-build="${KIVREL_BUILD:-$here/../build}"
+build="$here/../build"  # the tree run.sh builds and starts kivrel from
 demo="$build/tools/kivrel-demo"
 
-if [ ! -x "$demo" ]; then
-  "$here/install-deps.sh"
-  if [ -f "$build/build.ninja" ]; then
-    cmake --build "$build" --target kivrel-demo >/dev/null
-  else
-    "$here/build.sh" "$build" >/dev/null
-  fi
-fi
+"$here/install-deps.sh"
+"$here/build.sh" "$build" >/dev/null
 
 # shellcheck disable=SC2086  # the demo's options are meant to split into words
 coproc DEMO { exec "$demo" ${KIVREL_DEMO_ARGS:-}; }
