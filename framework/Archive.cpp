@@ -2,12 +2,12 @@
 
 #include <cerrno>
 
+
 UINT CArchive::Read(void* lpBuf, UINT nMax)
 {
     auto* out = static_cast<char*>(lpBuf);
     UINT done = 0;
     while (done < nMax) {
-        errno = 0;
         const qint64 n = m_device->read(out + done, nMax - done);
         if (n < 0)
             throw CFileException(CFileException::genericException, m_fileName);
@@ -21,8 +21,6 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
 void CArchive::Write(const void* lpBuf, UINT nCount)
 {
     errno = 0;
-    if (m_device->write(static_cast<const char*>(lpBuf), nCount) != qint64(nCount)) {
-        const CFileException::Cause cause = CFileException::CauseFromErrno(errno);
-        throw CFileException(cause == CFileException::none ? CFileException::genericException : cause, m_fileName);
-    }
+    if (m_device->write(static_cast<const char*>(lpBuf), nCount) != qint64(nCount))
+        throw CFileException::FromFailedWrite(m_fileName);
 }

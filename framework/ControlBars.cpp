@@ -27,6 +27,24 @@ void CControlBar::EnableDocking(std::uint32_t dwDockStyle)
     }
 }
 
+QMainWindow* CControlBar::BeginCreate(CFrameWnd* pParentWnd, std::uint32_t dwStyle, UINT nID)
+{
+    QMainWindow* window = pParentWnd ? pParentWnd->GetMainWindow() : nullptr;
+    if (!window || GetSafeWidget())
+        return nullptr;
+    m_pFrame = pParentWnd;
+    m_nID = nID;
+    m_dwStyle = dwStyle;
+    return window;
+}
+
+void CControlBar::FinishCreate(QWidget* bar)
+{
+    bar->setVisible((m_dwStyle & WS_VISIBLE) != 0);
+    AttachWidget(bar);
+    m_pFrame->RegisterControlBar(this);
+}
+
 bool CControlBar::IsBarShown() const { return GetSafeWidget() && !GetSafeWidget()->isHidden(); }
 
 void CControlBar::ShowBar(bool bShow)
@@ -38,12 +56,9 @@ void CControlBar::ShowBar(bool bShow)
 // Qt's toolbars are flat already: the control style asks for nothing more.
 BOOL CToolBar::CreateEx(CFrameWnd* pParentWnd, std::uint32_t, std::uint32_t dwStyle, const CRect&, UINT nID)
 {
-    QMainWindow* window = pParentWnd ? pParentWnd->GetMainWindow() : nullptr;
-    if (!window || GetSafeWidget())
+    QMainWindow* window = BeginCreate(pParentWnd, dwStyle, nID);
+    if (!window)
         return FALSE;
-    m_pFrame = pParentWnd;
-    m_nID = nID;
-    m_dwStyle = dwStyle;
     auto* bar = new QToolBar(window);
     bar->setObjectName(QStringLiteral("toolbar%1").arg(nID));
     bar->setMovable(false);  // until docking is enabled
@@ -51,9 +66,7 @@ BOOL CToolBar::CreateEx(CFrameWnd* pParentWnd, std::uint32_t, std::uint32_t dwSt
     // The grip shows while the bar can be moved; tooltips and status prompts come from the actions.
     bar->setAttribute(Qt::WA_AlwaysShowToolTips, (dwStyle & CBRS_TOOLTIPS) != 0);
     window->addToolBar((dwStyle & CBRS_ALIGN_BOTTOM) ? Qt::BottomToolBarArea : Qt::TopToolBarArea, bar);
-    bar->setVisible((dwStyle & WS_VISIBLE) != 0);
-    AttachWidget(bar);
-    pParentWnd->RegisterControlBar(this);
+    FinishCreate(bar);
     return TRUE;
 }
 
@@ -88,18 +101,13 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
 
 BOOL CStatusBar::Create(CFrameWnd* pParentWnd, std::uint32_t dwStyle, UINT nID)
 {
-    QMainWindow* window = pParentWnd ? pParentWnd->GetMainWindow() : nullptr;
-    if (!window || GetSafeWidget())
+    QMainWindow* window = BeginCreate(pParentWnd, dwStyle, nID);
+    if (!window)
         return FALSE;
-    m_pFrame = pParentWnd;
-    m_nID = nID;
-    m_dwStyle = dwStyle;
     auto* bar = new QStatusBar(window);
     bar->setObjectName(QStringLiteral("statusbar%1").arg(nID));
     window->setStatusBar(bar);
-    bar->setVisible((dwStyle & WS_VISIBLE) != 0);
-    AttachWidget(bar);
-    pParentWnd->RegisterControlBar(this);
+    FinishCreate(bar);
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/Wnd.h"
 
 class CFrameWnd;
+class QMainWindow;
 
 // Bar styles.
 inline constexpr std::uint32_t WS_CHILD = 0x40000000;
@@ -38,6 +39,11 @@ public:
     void ShowBar(bool bShow);
 
 protected:
+    // The window the bar goes into, or nullptr when there is no frame or the bar exists already.
+    QMainWindow* BeginCreate(CFrameWnd* pParentWnd, std::uint32_t dwStyle, UINT nID);
+    // Shows the bar as its style says and lists it with the frame.
+    void FinishCreate(QWidget* bar);
+
     UINT m_nID = 0;
     std::uint32_t m_dwStyle = 0;
     CFrameWnd* m_pFrame = nullptr;  // the frame that lists this bar

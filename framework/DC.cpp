@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "framework/WideLineRasterizer.h"
+#include "framework/LineRasterizer.h"
 #include "framework/Wnd.h"
 
 namespace {
@@ -17,7 +17,7 @@ QPen qtPen(const CPen& pen)
     q.setCapStyle(pen.Width() <= 1 ? Qt::FlatCap : Qt::RoundCap);
     q.setJoinStyle(Qt::RoundJoin);
     if (pen.Style() == PS_DASH)
-        q.setDashPattern({qreal(WideLineRasterizer::DASH_ON), qreal(WideLineRasterizer::DASH_OFF)});
+        q.setDashPattern({qreal(LineRasterizer::DASH_ON), qreal(LineRasterizer::DASH_OFF)});
     return q;
 }
 
@@ -108,7 +108,7 @@ BOOL CDC::LineTo(int x, int y)
         // Lines into a bitmap are drawn here, with the platform's end points (see the rasterizer).
         const int dx = m_viewportOrg.x - m_windowOrg.x;
         const int dy = m_viewportOrg.y - m_windowOrg.y;
-        WideLineRasterizer raster(*m_pPixels, DeviceClip());
+        LineRasterizer raster(*m_pPixels, DeviceClip());
         const QRgb color = AfxQRgb(m_pPen->Color());
         if (width > 1)
             raster.drawLine(m_current.x + dx, m_current.y + dy, x + dx, y + dy, width, color);

@@ -155,7 +155,7 @@ BOOL CDocument::OnSaveDocument(const QString& path)
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        ReportSaveLoadException(CFileException(CFileException::CauseFromErrno(errno), path));
+        ReportSaveLoadException(CFileException::FromFailedWrite(path));
         return FALSE;
     }
     try {
@@ -168,8 +168,7 @@ BOOL CDocument::OnSaveDocument(const QString& path)
     }
     errno = 0;
     if (!file.commit()) {
-        const CFileException::Cause cause = CFileException::CauseFromErrno(errno);
-        ReportSaveLoadException(CFileException(cause == CFileException::none ? CFileException::genericException : cause, path));
+        ReportSaveLoadException(CFileException::FromFailedWrite(path));
         return FALSE;
     }
     SetModifiedFlag(FALSE);

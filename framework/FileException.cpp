@@ -24,6 +24,12 @@ CFileException::Cause CFileException::CauseFromErrno(int error)
     }
 }
 
+CFileException CFileException::FromFailedWrite(const QString& fileName)
+{
+    const Cause cause = CauseFromErrno(errno);
+    return CFileException(cause == none ? genericException : cause, fileName);
+}
+
 UINT CFileException::MessageId() const
 {
     switch (m_cause) {

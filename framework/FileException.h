@@ -12,6 +12,8 @@ public:
     CFileException(Cause cause = none, const QString& fileName = {}) : m_cause(cause), m_strFileName(fileName) {}
 
     static Cause CauseFromErrno(int error);
+    // The exception for a write that failed with errno as it stands: never without a cause.
+    static CFileException FromFailedWrite(const QString& fileName);
 
     // The string identifier of the message that reports this cause.
     UINT MessageId() const;

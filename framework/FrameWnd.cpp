@@ -340,29 +340,29 @@ void CFrameWnd::UpdateCommandUI()
     }
 }
 
+CStatusBar* CFrameWnd::GetMessageBar() const
+{
+    return dynamic_cast<CStatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR));
+}
+
 void CFrameWnd::SetMessageText(const QString& text)
 {
-    for (CControlBar* bar : m_bars)
-        if (auto* status = dynamic_cast<CStatusBar*>(bar); status && bar->GetDlgCtrlID() == AFX_IDW_STATUS_BAR)
-            status->SetPaneText(0, text.isEmpty() ? AfxLoadString(AFX_IDS_IDLEMESSAGE) : text);
+    if (CStatusBar* status = GetMessageBar())
+        status->SetPaneText(0, text.isEmpty() ? AfxLoadString(AFX_IDS_IDLEMESSAGE) : text);
 }
 
 QString CFrameWnd::GetMessageText() const
 {
-    for (CControlBar* bar : m_bars)
-        if (auto* status = dynamic_cast<CStatusBar*>(bar); status && bar->GetDlgCtrlID() == AFX_IDW_STATUS_BAR)
-            return status->GetPaneText(0);
-    return {};
+    const CStatusBar* status = GetMessageBar();
+    return status ? status->GetPaneText(0) : QString();
 }
 
 void CFrameWnd::UpdateLockIndicators()
 {
     AfxLockKeyState state;
-    if (!AfxReadLockKeys(&state))
-        return;
-    for (CControlBar* bar : m_bars)
-        if (auto* status = dynamic_cast<CStatusBar*>(bar))
-            status->UpdateIndicators(state.capsLock, state.numLock, state.scrollLock);
+    CStatusBar* status = GetMessageBar();
+    if (status && AfxReadLockKeys(&state))
+        status->UpdateIndicators(state.capsLock, state.numLock, state.scrollLock);
 }
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)

@@ -46,6 +46,8 @@ public:
     void RegisterControlBar(CControlBar* pBar);
     void UnregisterControlBar(CControlBar* pBar);
     CControlBar* GetControlBar(UINT nID) const;
+    // The status bar that shows prompts and the idle message (child 59393), if there is one.
+    CStatusBar* GetMessageBar() const;
 
     // Routes a command along view, document, frame, application.
     BOOL OnCmdMsg(UINT nID, CmdCode nCode, CCmdUI* pCmdUI = nullptr) override;

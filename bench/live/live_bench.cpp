@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "PseudoTerminal.h"
+#include "XvfbDisplay.h"
 #include "view/PlotLayout.h"
 
 namespace {
@@ -210,19 +211,10 @@ public:
         const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
         m_xvfb.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp", "-screen", "0", screen}, {}, false, fds[1]);
         close(fds[1]);
-        std::string number;
-        pollfd pfd{fds[0], POLLIN, 0};
-        while (number.find('\n') == std::string::npos && poll(&pfd, 1, 15000) > 0) {
-            char c[16];
-            const ssize_t n = read(fds[0], c, sizeof c);
-            if (n <= 0)
-                break;
-            number.append(c, size_t(n));
-        }
+        m_name = ReadXvfbDisplay(fds[0], 15000);
         close(fds[0]);
-        if (number.find('\n') == std::string::npos)
+        if (m_name.empty())
             fail("Xvfb did not start (is it installed? tools/install-deps.sh)");
-        m_name = ":" + number.substr(0, number.find('\n'));
         m_display = XOpenDisplay(m_name.c_str());
         if (!m_display)
             fail("cannot connect to " + m_name);

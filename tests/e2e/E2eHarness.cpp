@@ -1,7 +1,8 @@
 #include "E2eHarness.h"
 
+#include "XvfbDisplay.h"
+
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -115,21 +116,12 @@ public:
         m_xvfb = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp", "-screen", "0", screen},
                        m_dir + "/xvfb.log");
         close(fds[1]);
-        std::string number;
-        pollfd pfd{fds[0], POLLIN, 0};
-        while (number.find('\n') == std::string::npos && poll(&pfd, 1, 15000) > 0) {
-            char c[16];
-            const ssize_t n = read(fds[0], c, sizeof c);
-            if (n <= 0)
-                break;
-            number.append(c, size_t(n));
-        }
+        m_display = ReadXvfbDisplay(fds[0], 15000);
         close(fds[0]);
-        if (number.find('\n') == std::string::npos) {
+        if (m_display.empty()) {
             g_problem = QStringLiteral("Xvfb did not start: %1").arg(QString::fromStdString(readFile(m_dir + "/xvfb.log")));
             return;
         }
-        m_display = ":" + number.substr(0, number.find('\n'));
         setenv("DISPLAY", m_display.c_str(), 1);
 
         // openbox keeps its settings and our program its own away from the user's.
@@ -310,6 +302,27 @@ QString Kivrel::waitForWindow(const QString& titlePattern, int timeoutMs) const
     QStringList found;
     waitFor([&] { return (found = windows(titlePattern)).size() == 1; }, timeoutMs);
     return found.size() == 1 ? found.first() : QString();
+}
+
+void ProgramTest::initTestCase()
+{
+    if (displayToolsMissing())
+        QSKIP(qPrintable(displayProblem()));
+    QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
+}
+
+void ProgramTest::init()
+{
+    m_pty = std::make_unique<PseudoTerminal>();
+    if (!m_pty->isOpen())
+        QSKIP("this machine offers no pseudo-terminals");
+    m_kivrel = std::make_unique<Kivrel>();
+}
+
+void ProgramTest::cleanup()
+{
+    m_kivrel.reset();
+    m_pty.reset();
 }
 
 QString windowName(const QString& window) { return tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}); }

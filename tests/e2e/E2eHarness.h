@@ -3,6 +3,7 @@
 // drives it through xdotool as a user would and reads what it shows back from the screen.
 
 #include <QImage>
+#include <QObject>
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
@@ -12,7 +13,8 @@
 #include <memory>
 #include <optional>
 
-class QObject;
+#include "PseudoTerminal.h"
+
 
 namespace e2e {
 
@@ -72,6 +74,21 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<QProcess> m_process;
     QString m_output;
+};
+
+// What every end-to-end test starts from: the display checked once, and for each test a fresh
+// pseudo-terminal and a program run of its own, both ended again afterwards.
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<PseudoTerminal> m_pty;
+    std::unique_ptr<Kivrel> m_kivrel;
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
 };
 
 QString windowName(const QString& window);

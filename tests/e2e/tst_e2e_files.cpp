@@ -73,11 +73,9 @@ private:
 
 }  // namespace
 
-class TestE2eFiles : public QObject {
+// COM1 is a quiet pseudo-terminal here, so nothing but the file is drawn.
+class TestE2eFiles : public ProgramTest {
     Q_OBJECT
-
-    std::unique_ptr<PseudoTerminal> m_pty;  // a quiet COM1, so nothing but the file is drawn
-    std::unique_ptr<Kivrel> m_kivrel;
 
     void start(QStringList arguments)
     {
@@ -102,26 +100,6 @@ class TestE2eFiles : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        if (displayToolsMissing())
-            QSKIP(qPrintable(displayProblem()));
-        QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
-    }
-
-    void init()
-    {
-        m_pty = std::make_unique<PseudoTerminal>();
-        if (!m_pty->isOpen())
-            QSKIP("this machine offers no pseudo-terminals");
-        m_kivrel = std::make_unique<Kivrel>();
-    }
-
-    void cleanup()
-    {
-        m_kivrel.reset();
-        m_pty.reset();
-    }
 
     void fileOnCommandLineIsShown()
     {

@@ -21,11 +21,9 @@ QByteArray levels(std::initializer_list<std::pair<int, unsigned char>> runs)
 
 }  // namespace
 
-class TestE2eLive : public QObject {
+class TestE2eLive : public ProgramTest {
     Q_OBJECT
 
-    std::unique_ptr<Kivrel> m_kivrel;
-    std::unique_ptr<PseudoTerminal> m_pty;
     QRect m_view;
 
     // Starts the program on the device and waits for its maximized window and first picture.
@@ -43,26 +41,6 @@ class TestE2eLive : public QObject {
     QVector<unsigned char> emptyRing() const { return QVector<unsigned char>(ringLengthFor(m_view.size()), 0); }
 
 private slots:
-    void initTestCase()
-    {
-        if (displayToolsMissing())
-            QSKIP(qPrintable(displayProblem()));
-        QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
-    }
-
-    void init()
-    {
-        m_pty = std::make_unique<PseudoTerminal>();
-        if (!m_pty->isOpen())
-            QSKIP("this machine offers no pseudo-terminals");
-        m_kivrel = std::make_unique<Kivrel>();
-    }
-
-    void cleanup()
-    {
-        m_kivrel.reset();
-        m_pty.reset();
-    }
 
     // Level runs put every sample where the layout says: each column at its height, the climbs
     // between runs joined, and the gap after the newest sample.

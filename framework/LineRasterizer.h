@@ -8,10 +8,10 @@
 
 #include "framework/AfxTypes.h"
 
-class WideLineRasterizer {
+class LineRasterizer {
 public:
     // Draws into image (32 bits a pixel), only inside clip (device pixels, right/bottom exclusive).
-    WideLineRasterizer(QImage& image, const CRect& clip);
+    LineRasterizer(QImage& image, const CRect& clip);
 
     // A line of the given width from (x0, y0) to (x1, y1), both ends included, with square ends
     // of half the width around each end point.

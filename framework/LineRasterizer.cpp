@@ -1,4 +1,4 @@
-#include "framework/WideLineRasterizer.h"
+#include "framework/LineRasterizer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,7 +28,7 @@ private:
 
 }  // namespace
 
-WideLineRasterizer::WideLineRasterizer(QImage& image, const CRect& clip)
+LineRasterizer::LineRasterizer(QImage& image, const CRect& clip)
     : m_bits(image.bits()), m_stride(image.bytesPerLine()),
       m_clip{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, image.width()),
              std::min(clip.bottom, image.height())}
@@ -36,7 +36,7 @@ WideLineRasterizer::WideLineRasterizer(QImage& image, const CRect& clip)
 }
 
 template <bool Clipped, int Width>
-inline void WideLineRasterizer::horizontalSpan(int y, int xFrom, int xTo, QRgb color)
+inline void LineRasterizer::horizontalSpan(int y, int xFrom, int xTo, QRgb color)
 {
     if constexpr (Clipped) {
         if (y < m_clip.top || y >= m_clip.bottom)
@@ -57,7 +57,7 @@ inline void WideLineRasterizer::horizontalSpan(int y, int xFrom, int xTo, QRgb c
 }
 
 template <bool Clipped, int Width>
-inline void WideLineRasterizer::verticalSpan(int x, int yFrom, int yTo, QRgb color)
+inline void LineRasterizer::verticalSpan(int x, int yFrom, int yTo, QRgb color)
 {
     if constexpr (Clipped) {
         if (x < m_clip.left || x >= m_clip.right)
@@ -75,7 +75,7 @@ inline void WideLineRasterizer::verticalSpan(int x, int yFrom, int yTo, QRgb col
 
 // One horizontal span per row, the centre stepping along the line; y0 <= y1.
 template <bool Clipped, int Width>
-void WideLineRasterizer::steepLine(int x0, int y0, int x1, int y1, int below, int above, QRgb color)
+void LineRasterizer::steepLine(int x0, int y0, int x1, int y1, int below, int above, QRgb color)
 {
     for (int y = y0 - below; y < y0; ++y)
         horizontalSpan<Clipped, Width>(y, x0 - below, x0 + above, color);
@@ -92,7 +92,7 @@ void WideLineRasterizer::steepLine(int x0, int y0, int x1, int y1, int below, in
 
 // One vertical span per column; x0 <= x1.
 template <bool Clipped, int Width>
-void WideLineRasterizer::shallowLine(int x0, int y0, int x1, int y1, int below, int above, QRgb color)
+void LineRasterizer::shallowLine(int x0, int y0, int x1, int y1, int below, int above, QRgb color)
 {
     for (int x = x0 - below; x < x0; ++x)
         verticalSpan<Clipped, Width>(x, y0 - below, y0 + above, color);
@@ -107,7 +107,7 @@ void WideLineRasterizer::shallowLine(int x0, int y0, int x1, int y1, int below, 
         verticalSpan<Clipped, Width>(x, y1 - below, y1 + above, color);
 }
 
-void WideLineRasterizer::drawLine(int x0, int y0, int x1, int y1, int width, QRgb color)
+void LineRasterizer::drawLine(int x0, int y0, int x1, int y1, int width, QRgb color)
 {
     const int below = (width - 1) / 2;  // pixels on each side of the centre line
     const int above = width - 1 - below;
@@ -144,7 +144,7 @@ void WideLineRasterizer::drawLine(int x0, int y0, int x1, int y1, int width, QRg
     }
 }
 
-void WideLineRasterizer::drawThinLine(int x0, int y0, int x1, int y1, QRgb color, bool dashed)
+void LineRasterizer::drawThinLine(int x0, int y0, int x1, int y1, QRgb color, bool dashed)
 {
     const int dx = x1 - x0;
     const int dy = y1 - y0;
