@@ -26,7 +26,7 @@ void CKivrelView::OnInitialUpdate()
     CView::OnInitialUpdate();
     if (!g_bTimerStarted) {
         m_nPort = 0;
-        m_comPort.OpenPort(0);
+        m_lineState.Opened(m_comPort.OpenPort(0), m_comPort, m_nPort, GetParentFrame());
         SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
         g_bTimerStarted = TRUE;
     }
@@ -36,6 +36,7 @@ void CKivrelView::OnInitialUpdate()
 void CKivrelView::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == POLL_TIMER_ID) {
+        m_lineState.Tick(m_comPort, m_nPort, GetParentFrame());
         unsigned char* data = nullptr;
         const int n = m_comPort.ReadAvailable(&data, m_nPort);
         if (n > 0)
