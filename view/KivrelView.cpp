@@ -1,5 +1,6 @@
 #include "view/KivrelView.h"
 
+#include "acquisition/PortPoll.h"
 #include "acquisition/SampleStore.h"
 #include "view/DrawingResources.h"
 
@@ -37,10 +38,7 @@ void CKivrelView::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == POLL_TIMER_ID) {
         m_lineState.Tick(m_comPort, m_nPort, GetParentFrame());
-        unsigned char* data = nullptr;
-        const int n = m_comPort.ReadAvailable(&data, m_nPort);
-        if (n > 0)
-            AppendSamples(data, n);
+        PollPort(m_comPort, m_nPort);
         InvalidateRect(nullptr, FALSE);
     }
     Default();

@@ -166,6 +166,28 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<char*>(data), 476), sent.mid(1024));
     }
 
+    // The rate the port was given is the rate the terminal is set to; 8N1 whatever the rate.
+    void lineRate_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("default") << 0 << 9600;
+        QTest::newRow("115200") << 115200 << 115200;
+        QTest::newRow("921600") << 921600 << 921600;
+        QTest::newRow("250000, no named rate") << 250000 << 250000;
+    }
+
+    void lineRate()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, expected);
+        AfxSetPortBaudRate("COM1", rate);
+        CComPort port;
+        QVERIFY(port.OpenPort(0));
+        QCOMPARE(m_pty->lineRate(), expected);
+        QCOMPARE(port.GetLineStatus(0).baudRate, expected);
+    }
+
     // Each way a port fails to open leaves the slot free (read answers -1, a later open tries
     // again) and names its cause.
     void openFailures_data()

@@ -1,4 +1,4 @@
-// The serial line as the user meets it: its state in the status bar.
+// The serial line as the user meets it: its state in the status bar, and the line-rate option.
 
 #include <QMainWindow>
 #include <QStatusTipEvent>
@@ -61,6 +61,45 @@ private slots:
         showPrompt(frame, QString());
         QTRY_COMPARE_WITH_TIMEOUT(frame->GetMessageText(), QStringLiteral("COM1 (%1): disconnected, waiting for it to come back").arg(device),
                                   kDeadlineMs);
+    }
+
+    // --baud sets the line rate for this start and the later ones; --baud= forgets it. A rate
+    // that is no number ends the start at once with exit code 2.
+    void baudOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("now");
+        QTest::addColumn<int>("later");
+        QTest::newRow("--baud=RATE") << QStringList{"--baud=115200"} << true << 115200 << 115200;
+        QTest::newRow("--baud RATE") << QStringList{"--baud", "57600"} << true << 57600 << 57600;
+        QTest::newRow("--baud= forgets") << QStringList{"--baud="} << true << 9600 << 9600;
+        QTest::newRow("not a number") << QStringList{"--baud=fast"} << false << 9600 << 38400;
+        QTest::newRow("zero") << QStringList{"--baud=0"} << false << 9600 << 38400;
+        QTest::newRow("negative") << QStringList{"--baud=-9600"} << false << 9600 << 38400;
+    }
+
+    void baudOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, started);
+        QFETCH(int, now);
+        QFETCH(int, later);
+        Sandbox box;
+        box.Settings()->setValue(QString::fromUtf8(SETTINGS_COM1_BAUD), 38400);
+        {
+            auto app = StartApp(arguments);
+            QCOMPARE(bool(app->initResult), started);
+            if (!started) {
+                QCOMPARE(app->m_nExitCodeOnInitFailure, 2);
+                QVERIFY(!app->m_pMainWnd);
+            }
+            QCOMPARE(AfxSerialBaudRateForPortName(QStringLiteral("COM1")), now);
+        }
+        AfxSetPortBaudRate(QStringLiteral("COM1"), 0);
+        auto next = StartApp({});
+        QVERIFY(next->initResult);
+        QCOMPARE(AfxSerialBaudRateForPortName(QStringLiteral("COM1")), later);
     }
 };
 

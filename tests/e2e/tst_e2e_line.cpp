@@ -1,5 +1,5 @@
-// The serial line as a user meets it in the real program: a device that is not there yet and
-// the status bar that says so.
+// The serial line as a user meets it in the real program: a device that is not there yet, the
+// status bar that says so, the line rate, and the switches that answer without a window.
 
 #include <QtTest>
 
@@ -86,6 +86,49 @@ private slots:
         const QString mismatch = waitForTrace(*view, trace, QStringLiteral("e2e-line-later"));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         QVERIFY2(m_kivrel->output().contains(QStringLiteral("kivrel: COM1 (%1): open at 9600 baud 8N1\n").arg(device)), qPrintable(m_kivrel->output()));
+    }
+
+    // --baud sets the terminal's rate; 8N1 stays.
+    void baudSetsTheLineRate()
+    {
+        const QString device = QString::fromStdString(m_pty->slavePath());
+        const QString window = startAndWaitForWindow({QStringLiteral("--port=%1").arg(device), QStringLiteral("--baud=115200")});
+        QVERIFY2(!window.isEmpty(), qPrintable(m_kivrel->output()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_pty->lineRate(), 115200, kWaitMs);
+        QVERIFY2(waitFor([&] { return m_kivrel->output().contains(QStringLiteral("kivrel: COM1 (%1): open at 115200 baud 8N1\n").arg(device)); }),
+                 qPrintable(m_kivrel->output()));
+    }
+
+    // Switches that answer on the terminal and end without a window: a rate that is no number
+    // is refused with exit code 2, --help names the line switches, --list-ports lists devices.
+    void answersWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("--baud=fast") << QStringList{"--baud=fast"} << 2
+                                     << QStringList{"kivrel: --baud: \"fast\" is not a line rate (a whole number of baud, such as 115200)\n"};
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << QStringList{"  --baud=RATE ", "  --list-ports ", "  --port=DEVICE "};
+        QTest::newRow("--list-ports") << QStringList{"--list-ports"} << 0 << QStringList{};
+    }
+
+    void answersWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, said);
+        m_kivrel->start(arguments);
+        QVERIFY(m_kivrel->waitForExit());
+        QCOMPARE(m_kivrel->process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_kivrel->process().exitCode(), exitCode);
+        const QString output = m_kivrel->output();
+        for (const QString& text : said)
+            QVERIFY2(output.contains(text), qPrintable(output));
+        if (arguments.first() == QLatin1String("--list-ports")) {
+            // A line per device, its path first; or the word that there is none.
+            static const QRegularExpression device(QStringLiteral("(^|\\n)/dev/\\S+(: .+)?\\n"));
+            QVERIFY2(output.contains(QLatin1String("No serial devices found.\n")) || output.contains(device), qPrintable(output));
+        }
     }
 };
 

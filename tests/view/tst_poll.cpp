@@ -5,6 +5,7 @@
 
 #include "PseudoTerminal.h"
 #include "ViewTestSupport.h"
+#include "acquisition/PortPoll.h"
 #include "framework/SerialDevices.h"
 
 namespace {
@@ -227,6 +228,35 @@ private slots:
         QVERIFY(m_pty->write("late"));
         QTRY_COMPARE_WITH_TIMEOUT(g_writeIndex, 4, kDeadlineMs);
         QCOMPARE(Stored(0, 4), QByteArray("late"));
+    }
+
+    // Above about 200000 baud one 1024-byte step per tick would let the line back up: the tick
+    // reads on while full steps come. At 9600 a tick still takes one step.
+    void fastLineReadsOn_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("9600 baud") << 9600 << 1024;
+        QTest::newRow("115200 baud") << 115200 << 1024;
+        QTest::newRow("921600 baud") << 921600 << 4000;
+    }
+
+    void fastLineReadsOn()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, stored);
+        AfxSetPortBaudRate("COM1", rate);
+        m_view->OnInitialUpdate();
+        m_view->KillTimer(POLL_TIMER_ID);
+        ShowView();
+        QVERIFY(g_ringLength >= 1500);
+        const QByteArray sent = Pattern(4000);  // what a terminal's input queue holds at once
+        QVERIFY(Send(sent));
+
+        m_view->OnTimer(POLL_TIMER_ID);
+        QCOMPARE(g_writeIndex, stored % g_ringLength);
+        const int last = stored - 1;
+        QCOMPARE(int(g_samples[last % g_ringLength]), int(static_cast<unsigned char>(sent[last])));
     }
 };
 
