@@ -239,6 +239,29 @@ private slots:
         QCOMPARE(port.GetLineStatus(0).fault, LineFault::None);
     }
 
+    // The causes that cannot be brought about here, as the user reads them.
+    void describeLine_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no access, group to join") << int(LineFault::PermissionDenied) << "dialout"
+                                                  << "COM1 (/dev/ttyUSB0): permission denied - add your user to the dialout group";
+        QTest::newRow("no access, root's device") << int(LineFault::PermissionDenied) << "root" << "COM1 (/dev/ttyUSB0): permission denied";
+        QTest::newRow("rate refused") << int(LineFault::SettingsRefused) << ""
+                                      << "COM1 (/dev/ttyUSB0): the driver refused 115200 baud 8N1 - reading with its own settings";
+        QTest::newRow("other refusal") << int(LineFault::OpenFailed) << "Input/output error"
+                                       << "COM1 (/dev/ttyUSB0): cannot be opened: Input/output error";
+    }
+
+    void describeLine()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, detail);
+        QFETCH(QString, text);
+        QCOMPARE(DescribeLine({LineFault(fault), "COM1", "/dev/ttyUSB0", 115200, detail}), text);
+    }
+
     void permissionDenied()
     {
         if (geteuid() == 0)
