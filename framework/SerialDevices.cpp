@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -84,10 +83,9 @@ AfxDeviceRoute AfxTraceDevice(const QString& device)
         }
         // A link made anew has another inode or at least another change time.
         route.links.append(QStringLiteral("%1:%2:%3.%4").arg(path).arg(info.st_ino).arg(info.st_ctim.tv_sec).arg(info.st_ctim.tv_nsec));
-        const QString next = QFile::symLinkTarget(path);
-        if (next.isEmpty())
+        path = QFile::symLinkTarget(path);  // absolute, one link further
+        if (path.isEmpty())
             return {};
-        path = QDir::isAbsolutePath(next) ? next : QFileInfo(path).dir().filePath(next);
     }
     return {};
 }
