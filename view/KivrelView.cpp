@@ -1,7 +1,6 @@
 #include "view/KivrelView.h"
 
 #include "acquisition/PortPoll.h"
-#include "acquisition/SampleStore.h"
 #include "view/DrawingResources.h"
 
 BOOL g_bTimerStarted = FALSE;
