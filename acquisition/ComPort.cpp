@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "framework/SerialDevices.h"
-
 namespace {
 
 constexpr qint64 RETRY_INTERVAL_MS = 500;
@@ -24,11 +22,11 @@ std::vector<std::unique_ptr<QSerialPort>>& openPorts()
     return ports;
 }
 
-// Applies the fixed line settings; answers whether the driver took them. Raising DTR and RTS
-// is best effort: pseudo-terminals and some adapters have no modem lines.
-bool applyLineSettings(QSerialPort& port)
+// Applies the line settings; answers whether the driver took them. Raising DTR and RTS is best
+// effort: pseudo-terminals and some adapters have no modem lines.
+bool applyLineSettings(QSerialPort& port, qint32 baudRate)
 {
-    bool ok = port.setBaudRate(9600);
+    bool ok = port.setBaudRate(baudRate);
     ok = port.setDataBits(QSerialPort::Data8) && ok;
     ok = port.setParity(QSerialPort::NoParity) && ok;
     ok = port.setStopBits(QSerialPort::OneStop) && ok;
@@ -39,21 +37,46 @@ bool applyLineSettings(QSerialPort& port)
     return ok;
 }
 
-bool openAndConfigure(QSerialPort& port, bool purge, bool* settingsAccepted)
+bool openAndConfigure(QSerialPort& port, bool purge, qint32 baudRate, bool* settingsAccepted)
 {
     if (!port.open(QIODevice::ReadWrite))
         return false;
     if (purge)
         port.clear(QSerialPort::AllDirections);
-    *settingsAccepted = applyLineSettings(port);
+    *settingsAccepted = applyLineSettings(port, baudRate);
     return true;
 }
 
-// The device file behind a port; the port keeps names under /dev without that folder.
-QString devicePath(const QSerialPort& port)
+// Why the port would not open. The port's own error tells little (a lock file held by another
+// program and a device file the user may not open both read as a permission error), so the
+// device is looked at as well; it is opened to check only when the port's error leaves no other
+// way, never while another program may hold it.
+void diagnoseOpenFailure(const QSerialPort& port, LineStatus* status)
 {
-    const QString name = port.portName();
-    return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+    const QSerialPort::SerialPortError error = port.error();
+    if (error == QSerialPort::DeviceNotFoundError) {
+        status->fault = LineFault::NotFound;
+        return;
+    }
+    const bool lockedOrBusy = error == QSerialPort::PermissionError;
+    const AfxDeviceProbe probe = AfxProbeSerialDevice(status->device, !lockedOrBusy);
+    status->detail.clear();
+    switch (probe.problem) {
+    case AfxDeviceProblem::Missing:
+        status->fault = LineFault::NotFound;
+        break;
+    case AfxDeviceProblem::NoAccess:
+        status->fault = LineFault::PermissionDenied;
+        status->detail = probe.group;
+        break;
+    case AfxDeviceProblem::NotATerminal:
+        status->fault = LineFault::NotSerial;
+        break;
+    case AfxDeviceProblem::None:
+        status->fault = lockedOrBusy ? LineFault::InUse : LineFault::OpenFailed;
+        status->detail = port.errorString();
+        break;
+    }
 }
 
 }  // namespace
@@ -63,7 +86,7 @@ CComPort::CComPort() : m_hPort{INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE}, m_ph
 // The ports stay open for the life of the process.
 CComPort::~CComPort() = default;
 
-void CComPort::SelectSlot(int nPort) { m_phCurrent = &m_hPort[nPort == 0 ? 0 : 1]; }
+void CComPort::SelectSlot(int nPort) { m_phCurrent = &m_hPort[SlotOf(nPort)]; }
 
 bool CComPort::OpenPort(int nPort)
 {
@@ -72,8 +95,10 @@ bool CComPort::OpenPort(int nPort)
         return true;
 
     const QString name = QString::asprintf("%s%d", "COM", nPort + 1);
+    LineStatus& status = m_status[CurrentSlot()];
+    status = {LineFault::NotFound, name, AfxSerialDeviceForPortName(name), AfxSerialBaudRateForPortName(name), {}};
     auto port = std::make_unique<QSerialPort>();
-    port->setPortName(AfxSerialDeviceForPortName(name));
+    port->setPortName(status.device);
     port->setReadBufferSize(QUEUE_SIZE);
     // A vanished device keeps reporting its error and would spin the loop: close it instead.
     QSerialPort* raw = port.get();
@@ -83,26 +108,62 @@ bool CComPort::OpenPort(int nPort)
     });
 
     bool settingsAccepted = false;
-    if (!openAndConfigure(*port, true, &settingsAccepted)) {
+    if (!openAndConfigure(*port, true, status.baudRate, &settingsAccepted)) {
         *m_phCurrent = INVALID_HANDLE_VALUE;
+        diagnoseOpenFailure(*port, &status);
         return false;
     }
+    status.fault = settingsAccepted ? LineFault::None : LineFault::SettingsRefused;
+    m_route[CurrentSlot()] = AfxTraceDevice(status.device);
     *m_phCurrent = raw;
     openPorts().push_back(std::move(port));
     return settingsAccepted;
 }
 
+LineFault CComPort::VanishedFault(int slot) const
+{
+    const AfxDeviceRoute& route = m_route[slot];
+    return route.links.isEmpty() && AfxIsPseudoTerminal(route.target) ? LineFault::TerminalClosed : LineFault::Disconnected;
+}
+
+LineStatus CComPort::GetLineStatus(int nPort) const
+{
+    const int slot = SlotOf(nPort);
+    LineStatus status = m_status[slot];
+    const QSerialPort* port = m_hPort[slot];
+    const bool wasOpen = status.fault == LineFault::None || status.fault == LineFault::SettingsRefused;
+    if (port && !port->isOpen() && wasOpen)
+        status.fault = VanishedFault(slot);
+    return status;
+}
+
 void CComPort::RetryVanishedPort()
 {
-    if (AfxIsPseudoTerminal(devicePath(**m_phCurrent)))
-        return;
-    QElapsedTimer& clock = m_retryClock[m_phCurrent - m_hPort];
+    const int slot = CurrentSlot();
+    QElapsedTimer& clock = m_retryClock[slot];
     if (clock.isValid() && clock.elapsed() < RETRY_INTERVAL_MS)
         return;
     clock.start();
+    LineStatus& status = m_status[slot];
+    // A pseudo-terminal's number goes to whoever opens a terminal next: the same path leading
+    // the same way is somebody else's terminal. A link made anew leads to a new one.
+    const AfxDeviceRoute route = AfxTraceDevice(status.device);
+    const bool sameTerminal = AfxIsPseudoTerminal(m_route[slot].target) && route == m_route[slot];
+    if (route.target.isEmpty() || sameTerminal) {
+        status.fault = VanishedFault(slot);
+        return;
+    }
     // Bytes the device sent since it came back are data: no purge.
+    QSerialPort& port = **m_phCurrent;
     bool settingsAccepted = false;
-    openAndConfigure(**m_phCurrent, false, &settingsAccepted);
+    if (!openAndConfigure(port, false, status.baudRate, &settingsAccepted)) {
+        diagnoseOpenFailure(port, &status);
+        if (status.fault == LineFault::NotFound)
+            status.fault = VanishedFault(slot);
+        return;
+    }
+    status.fault = settingsAccepted ? LineFault::None : LineFault::SettingsRefused;
+    m_route[slot] = route;
 }
 
 int CComPort::ReadAvailable(unsigned char** ppData, int nPort)

@@ -3,6 +3,8 @@
 
 #include <QElapsedTimer>
 
+#include "acquisition/LineStatus.h"
+#include "framework/SerialDevices.h"
 #include "framework/Wnd.h"
 
 class QSerialPort;
@@ -15,8 +17,9 @@ public:
     CComPort();
     ~CComPort() override;
 
-    // Opens "COM" + (nPort + 1) at 9600 8N1 into slot 0 (index 0) or slot 1 (any other index).
-    // True when the slot already held a port, or the port opened and took the line settings.
+    // Opens "COM" + (nPort + 1) at its line rate (9600 unless set otherwise) 8N1 into slot 0
+    // (index 0) or slot 1 (any other index). True when the slot already held a port, or the
+    // port opened and took the line settings.
     bool OpenPort(int nPort);
 
     // Takes up to 1024 of the bytes waiting on the port, never waiting for more. Returns -1
@@ -24,15 +27,26 @@ public:
     // to m_rxBuffer.
     int ReadAvailable(unsigned char** ppData, int nPort);
 
+    // Whether the slot of nPort holds a port, open or gone away.
+    bool HoldsPort(int nPort) const { return m_hPort[SlotOf(nPort)] != INVALID_HANDLE_VALUE; }
+    // The state of the line of nPort's slot as of the last open or read.
+    LineStatus GetLineStatus(int nPort) const;
+
     static constexpr int MAX_READ = 1024;
     static constexpr int QUEUE_SIZE = 4096;
 
 private:
+    static int SlotOf(int nPort) { return nPort == 0 ? 0 : 1; }
     void SelectSlot(int nPort);
+    int CurrentSlot() const { return int(m_phCurrent - m_hPort); }
     void RetryVanishedPort();
+    // The state while a port that was open is gone.
+    LineFault VanishedFault(int slot) const;
 
     HANDLE m_hPort[2];
     HANDLE* m_phCurrent;
     unsigned char m_rxBuffer[MAX_READ + 1];
     QElapsedTimer m_retryClock[2];
+    LineStatus m_status[2];
+    AfxDeviceRoute m_route[2];  // where the device path led when the port last opened
 };

@@ -4,6 +4,7 @@
 
 #include "app/MainFrame.h"
 #include "app/ProgramOptions.h"
+#include "app/SerialDeviceList.h"
 #include "document/KivrelDoc.h"
 #include "framework/AfxIds.h"
 #include "framework/DocTemplate.h"
@@ -28,6 +29,18 @@ bool CKivrelApp::ApplyProgramOptions()
         m_bSaveSettingsOnExit = false;
         return false;
     }
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "kivrel: %s\n", options.error.toLocal8Bit().constData());
+        m_nExitCodeOnInitFailure = 2;
+        m_bSaveSettingsOnExit = false;
+        return false;
+    }
+    if (options.listPorts) {
+        std::fputs(SerialDeviceList().toLocal8Bit().constData(), stdout);
+        m_nExitCodeOnInitFailure = 0;
+        m_bSaveSettingsOnExit = false;
+        return false;
+    }
     auto settings = OpenSettings();
     QString device = settings->value(SETTINGS_COM1_DEVICE).toString();
     if (options.portGiven) {
@@ -38,6 +51,15 @@ bool CKivrelApp::ApplyProgramOptions()
             settings->setValue(SETTINGS_COM1_DEVICE, device);
     }
     AfxSetPortDevice(QStringLiteral("COM1"), device);
+    qint32 baudRate = settings->value(SETTINGS_COM1_BAUD).toInt();
+    if (options.baudGiven) {
+        baudRate = options.baudRate;
+        if (baudRate > 0)
+            settings->setValue(SETTINGS_COM1_BAUD, baudRate);
+        else
+            settings->remove(SETTINGS_COM1_BAUD);
+    }
+    AfxSetPortBaudRate(QStringLiteral("COM1"), baudRate);
     return true;
 }
 

@@ -14,9 +14,11 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Handles --port, --help and --version; answers false when the program should end now.
+    // Handles --port, --baud, --list-ports, --help and --version; answers false when the
+    // program should end now.
     bool ApplyProgramOptions();
 };
 
 inline constexpr const char* SETTINGS_REGISTRY_KEY = "Local AppWizard-Generated Applications";
 inline constexpr const char* SETTINGS_COM1_DEVICE = "Settings/COM1";
+inline constexpr const char* SETTINGS_COM1_BAUD = "Settings/COM1Baud";

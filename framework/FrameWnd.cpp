@@ -347,8 +347,16 @@ CStatusBar* CFrameWnd::GetMessageBar() const
 
 void CFrameWnd::SetMessageText(const QString& text)
 {
+    m_strPrompt = text;
+    const QString idle = m_strIdleMessage.isEmpty() ? AfxLoadString(AFX_IDS_IDLEMESSAGE) : m_strIdleMessage;
     if (CStatusBar* status = GetMessageBar())
-        status->SetPaneText(0, text.isEmpty() ? AfxLoadString(AFX_IDS_IDLEMESSAGE) : text);
+        status->SetPaneText(0, text.isEmpty() ? idle : text);
+}
+
+void CFrameWnd::SetIdleMessage(const QString& text)
+{
+    m_strIdleMessage = text;
+    SetMessageText(m_strPrompt);
 }
 
 QString CFrameWnd::GetMessageText() const

@@ -62,6 +62,8 @@ public:
     // The message pane: a prompt, or the idle message when the text is empty.
     void SetMessageText(const QString& text);
     QString GetMessageText() const;
+    // What the message pane says while no prompt shows; empty restores the standard "Ready".
+    void SetIdleMessage(const QString& text);
     void UpdateLockIndicators();
 
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
@@ -87,5 +89,7 @@ private:
     std::map<UINT, QAction*> m_actions;
     QList<QMenu*> m_topMenus;
     QString m_strTitle;
+    QString m_strPrompt;
+    QString m_strIdleMessage;
     QTimer* m_lockTimer = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "view/KivrelView.h"
 
-#include "acquisition/SampleStore.h"
+#include "acquisition/PortPoll.h"
 #include "view/DrawingResources.h"
 
 BOOL g_bTimerStarted = FALSE;
@@ -26,7 +26,7 @@ void CKivrelView::OnInitialUpdate()
     CView::OnInitialUpdate();
     if (!g_bTimerStarted) {
         m_nPort = 0;
-        m_comPort.OpenPort(0);
+        m_lineState.Opened(m_comPort.OpenPort(0), m_comPort, m_nPort, GetParentFrame());
         SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
         g_bTimerStarted = TRUE;
     }
@@ -36,10 +36,8 @@ void CKivrelView::OnInitialUpdate()
 void CKivrelView::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == POLL_TIMER_ID) {
-        unsigned char* data = nullptr;
-        const int n = m_comPort.ReadAvailable(&data, m_nPort);
-        if (n > 0)
-            AppendSamples(data, n);
+        m_lineState.Tick(m_comPort, m_nPort, GetParentFrame());
+        PollPort(m_comPort, m_nPort);
         InvalidateRect(nullptr, FALSE);
     }
     Default();

@@ -5,6 +5,7 @@
 #include "acquisition/ComPort.h"
 #include "framework/DC.h"
 #include "framework/View.h"
+#include "view/LineState.h"
 
 class CKivrelDoc;
 
@@ -29,6 +30,7 @@ public:
     CDC* m_pMemDC;
     int m_nPort = 0;
     CComPort m_comPort;
+    CLineState m_lineState;
 
     DECLARE_MESSAGE_MAP()
 

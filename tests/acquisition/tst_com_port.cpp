@@ -1,8 +1,11 @@
 #include <QtTest>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "PseudoTerminal.h"
 #include "acquisition/ComPort.h"
@@ -10,8 +13,7 @@
 
 namespace {
 
-// Lets the port's notifier pick up what the pseudo-terminal delivered.
-void settle() { QTest::qWait(30); }
+constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
 
 double cpuSeconds()
 {
@@ -28,12 +30,82 @@ QByteArray pattern(int size)
     return bytes;
 }
 
+// Writes into the terminal and waits until its slave side holds the bytes, so that the next
+// read finds them all, however busy the machine is.
+bool send(PseudoTerminal& pty, const QByteArray& bytes)
+{
+    const int before = pty.pendingOnSlave();
+    if (!pty.write(bytes.constData(), std::size_t(bytes.size())))
+        return false;
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (pty.pendingOnSlave() < before + bytes.size() && !deadline.hasExpired())
+        QThread::msleep(1);
+    return pty.pendingOnSlave() == before + bytes.size();
+}
+
+QString path(const PseudoTerminal& pty) { return QString::fromStdString(pty.slavePath()); }
+
+// Reads until count bytes came or the deadline passed.
+QByteArray readUntil(CComPort& port, int count)
+{
+    QByteArray received;
+    unsigned char* data = nullptr;
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (received.size() < count && !deadline.hasExpired()) {
+        QTest::qWait(20);
+        const int n = port.ReadAvailable(&data, 0);
+        if (n > 0)
+            received.append(reinterpret_cast<char*>(data), n);
+    }
+    return received;
+}
+
+// Polls until the port noticed that its device went away.
+bool waitUntilGone(CComPort& port)
+{
+    unsigned char* data = nullptr;
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (!deadline.hasExpired()) {
+        port.ReadAvailable(&data, 0);
+        const LineFault fault = port.GetLineStatus(0).fault;
+        if (fault == LineFault::Disconnected || fault == LineFault::TerminalClosed)
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+// Opens pseudo-terminals until one gets the given path. The kernel hands out the lowest free
+// number, so holding the others leads there; a higher number means somebody else holds it for
+// now, and the search starts over.
+std::unique_ptr<PseudoTerminal> terminalAt(const std::string& wanted)
+{
+    const auto number = [](const std::string& slave) { return QString::fromStdString(slave).section('/', -1).toInt(); };
+    std::vector<std::unique_ptr<PseudoTerminal>> held;
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (!deadline.hasExpired() && held.size() < 1000) {
+        auto pty = std::make_unique<PseudoTerminal>();
+        if (!pty->isOpen())
+            return nullptr;
+        if (pty->slavePath() == wanted)
+            return pty;
+        if (number(pty->slavePath()) > number(wanted)) {
+            held.clear();
+            QTest::qWait(20);
+            continue;
+        }
+        held.push_back(std::move(pty));
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 class TestComPort : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PseudoTerminal> m_pty;
+    QTemporaryDir m_dir;
 
 private slots:
     void init()
@@ -41,14 +113,15 @@ private slots:
         m_pty = std::make_unique<PseudoTerminal>();
         if (!m_pty->isOpen())
             QSKIP("this machine offers no pseudo-terminals");
-        AfxSetPortDevice("COM1", QString::fromStdString(m_pty->slavePath()));
+        AfxSetPortDevice("COM1", path(*m_pty));
     }
 
     void cleanup()
     {
-        AfxSetPortDevice("COM1", {});
-        AfxSetPortDevice("COM2", {});
-        AfxSetPortDevice("COM3", {});
+        for (const char* name : {"COM1", "COM2", "COM3"}) {
+            AfxSetPortDevice(name, {});
+            AfxSetPortBaudRate(name, 0);
+        }
     }
 
     void defaultDeviceNames()
@@ -56,15 +129,17 @@ private slots:
         AfxSetPortDevice("COM1", {});
         QCOMPARE(AfxSerialDeviceForPortName("COM1"), QString("/dev/ttyS0"));
         QCOMPARE(AfxSerialDeviceForPortName("COM2"), QString("/dev/ttyS1"));
+        QCOMPARE(AfxSerialBaudRateForPortName("COM1"), 9600);
     }
 
     void readsWhatArrived()
     {
         CComPort port;
         QVERIFY(port.OpenPort(0));
+        QCOMPARE(port.GetLineStatus(0).fault, LineFault::None);
+        QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): open at 9600 baud 8N1").arg(path(*m_pty)));
         const QByteArray sent("\x05\x00\xff\x10\x80", 5);  // a 0x00 byte is data like any other
-        QVERIFY(m_pty->write(sent.constData(), sent.size()));
-        settle();
+        QVERIFY(send(*m_pty, sent));
 
         unsigned char* data = nullptr;
         QCOMPARE(port.ReadAvailable(&data, 0), 5);
@@ -82,38 +157,132 @@ private slots:
         CComPort port;
         QVERIFY(port.OpenPort(0));
         const QByteArray sent = pattern(1500);
-        QVERIFY(m_pty->write(sent.constData(), sent.size()));
-        settle();
+        QVERIFY(send(*m_pty, sent));
 
         unsigned char* data = nullptr;
         QCOMPARE(port.ReadAvailable(&data, 0), 1024);
         QCOMPARE(QByteArray(reinterpret_cast<char*>(data), 1024), sent.left(1024));
-        settle();
         QCOMPARE(port.ReadAvailable(&data, 0), 476);
         QCOMPARE(QByteArray(reinterpret_cast<char*>(data), 476), sent.mid(1024));
     }
 
-    void missingDevice()
+    // The rate the port was given is the rate the terminal is set to; 8N1 whatever the rate.
+    void lineRate_data()
     {
-        AfxSetPortDevice("COM1", "/nonexistent/ttyKIVREL");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("default") << 0 << 9600;
+        QTest::newRow("115200") << 115200 << 115200;
+        QTest::newRow("921600") << 921600 << 921600;
+        QTest::newRow("250000, no named rate") << 250000 << 250000;
+    }
+
+    void lineRate()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, expected);
+        AfxSetPortBaudRate("COM1", rate);
+        CComPort port;
+        QVERIFY(port.OpenPort(0));
+        QCOMPARE(m_pty->lineRate(), expected);
+        QCOMPARE(port.GetLineStatus(0).baudRate, expected);
+    }
+
+    // Each way a port fails to open leaves the slot free (read answers -1, a later open tries
+    // again) and names its cause.
+    void openFailures_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing path") << "$DIR/ttyMISSING" << int(LineFault::NotFound) << "not found";
+        QTest::newRow("missing folder") << "/nonexistent/ttyKIVREL" << int(LineFault::NotFound) << "not found";
+        QTest::newRow("dangling link") << "$DIR/dangling" << int(LineFault::NotFound) << "not found";
+        QTest::newRow("/dev/null") << "/dev/null" << int(LineFault::NotSerial) << "not a serial device";
+        QTest::newRow("regular file") << "$DIR/file" << int(LineFault::NotSerial) << "not a serial device";
+        QTest::newRow("folder") << "$DIR" << int(LineFault::NotSerial) << "not a serial device";
+        QTest::newRow("held by another reader") << "$PTY" << int(LineFault::InUse) << "in use by another program";
+    }
+
+    void openFailures()
+    {
+        QFETCH(QString, device);
+        QFETCH(int, fault);
+        QFETCH(QString, cause);
+        QVERIFY(m_dir.isValid());
+        QFile file(m_dir.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a device");
+        file.close();
+        QFile::remove(m_dir.filePath("dangling"));
+        QVERIFY(QFile::link(m_dir.filePath("nowhere"), m_dir.filePath("dangling")));
+        device.replace("$DIR", m_dir.path()).replace("$PTY", path(*m_pty));
+
+        CComPort holder;
+        if (fault == int(LineFault::InUse))
+            QVERIFY(holder.OpenPort(0));
+        AfxSetPortDevice("COM1", device);
         CComPort port;
         QVERIFY(!port.OpenPort(0));
         unsigned char marker = 0;
         unsigned char* data = &marker;
         QCOMPARE(port.ReadAvailable(&data, 0), -1);
         QCOMPARE(data, &marker);
+        const LineStatus status = port.GetLineStatus(0);
+        QCOMPARE(int(status.fault), fault);
+        QCOMPARE(DescribeLine(status), QStringLiteral("COM1 (%1): %2").arg(device, cause));
 
         // The slot stayed free: a later call tries again.
-        AfxSetPortDevice("COM1", QString::fromStdString(m_pty->slavePath()));
+        PseudoTerminal other;
+        AfxSetPortDevice("COM1", path(other));
         QVERIFY(port.OpenPort(0));
+        QCOMPARE(port.GetLineStatus(0).fault, LineFault::None);
+    }
+
+    // The causes that cannot be brought about here, as the user reads them.
+    void describeLine_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no access, group to join") << int(LineFault::PermissionDenied) << "dialout"
+                                                  << "COM1 (/dev/ttyUSB0): permission denied - add your user to the dialout group";
+        QTest::newRow("no access, root's device") << int(LineFault::PermissionDenied) << "root" << "COM1 (/dev/ttyUSB0): permission denied";
+        QTest::newRow("rate refused") << int(LineFault::SettingsRefused) << ""
+                                      << "COM1 (/dev/ttyUSB0): the driver refused 115200 baud 8N1 - reading with its own settings";
+        QTest::newRow("other refusal") << int(LineFault::OpenFailed) << "Input/output error"
+                                       << "COM1 (/dev/ttyUSB0): cannot be opened: Input/output error";
+    }
+
+    void describeLine()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, detail);
+        QFETCH(QString, text);
+        QCOMPARE(DescribeLine({LineFault(fault), "COM1", "/dev/ttyUSB0", 115200, detail}), text);
+    }
+
+    void permissionDenied()
+    {
+        if (geteuid() == 0)
+            QSKIP("root may open any device: access cannot be refused here");
+        QVERIFY(chmod(m_pty->slavePath().c_str(), 0) == 0);
+        struct stat info {};
+        QVERIFY(stat(m_pty->slavePath().c_str(), &info) == 0);
+        CComPort port;
+        QVERIFY(!port.OpenPort(0));
+        const LineStatus status = port.GetLineStatus(0);
+        QCOMPARE(status.fault, LineFault::PermissionDenied);
+        // The hint names the group that owns the device (tty for a pseudo-terminal).
+        const QString text = DescribeLine(status);
+        QVERIFY2(text.startsWith(QStringLiteral("COM1 (%1): permission denied").arg(path(*m_pty))), qPrintable(text));
     }
 
     void secondOpenKeepsWaitingBytes()
     {
         CComPort port;
         QVERIFY(port.OpenPort(0));
-        QVERIFY(m_pty->write("abc"));
-        settle();
+        QVERIFY(send(*m_pty, "abc"));
         QVERIFY(port.OpenPort(0));  // already open: no purge
         unsigned char* data = nullptr;
         QCOMPARE(port.ReadAvailable(&data, 0), 3);
@@ -122,8 +291,8 @@ private slots:
     void otherIndicesShareSlotOne()
     {
         PseudoTerminal com3;
-        AfxSetPortDevice("COM2", QString::fromStdString(m_pty->slavePath()));
-        AfxSetPortDevice("COM3", QString::fromStdString(com3.slavePath()));
+        AfxSetPortDevice("COM2", path(*m_pty));
+        AfxSetPortDevice("COM3", path(com3));
 
         CComPort port;
         QVERIFY(port.OpenPort(1));
@@ -131,93 +300,97 @@ private slots:
         CComPort other;
         QVERIFY(other.OpenPort(2));  // so COM3 is still free
 
-        QVERIFY(m_pty->write("xy"));
-        settle();
+        QVERIFY(send(*m_pty, "xy"));
         unsigned char* data = nullptr;
         QCOMPARE(port.ReadAvailable(&data, 2), 2);
         QCOMPARE(QByteArray(reinterpret_cast<char*>(data), 2), QByteArray("xy"));
         QCOMPARE(port.ReadAvailable(&data, 0), -1);  // slot 0 was never opened
     }
 
-    void heldDeviceCannotBeOpenedTwice()
-    {
-        CComPort first;
-        QVERIFY(first.OpenPort(0));
-        CComPort second;
-        QVERIFY(!second.OpenPort(0));
-        unsigned char* data = nullptr;
-        QCOMPARE(second.ReadAvailable(&data, 0), -1);
-    }
-
     void vanishedDeviceStaysIdle()
     {
         CComPort port;
         QVERIFY(port.OpenPort(0));
-        QVERIFY(m_pty->write("z"));
-        settle();
         m_pty->close();  // the adapter is pulled out
+        QVERIFY(waitUntilGone(port));
 
         unsigned char* data = nullptr;
         const double cpuBefore = cpuSeconds();
         for (int i = 0; i < 10; ++i) {
             QTest::qWait(50);
-            const int n = port.ReadAvailable(&data, 0);
-            QVERIFY2(n == 0 || (i == 0 && n == 1), qPrintable(QString::number(n)));
+            QCOMPARE(port.ReadAvailable(&data, 0), 0);
         }
-        // A port that re-reports its error would burn the whole half second.
+        // A port that re-reports its error would burn the whole half second; a loaded machine
+        // gives this process less CPU time, never more.
         QVERIFY2(cpuSeconds() - cpuBefore < 0.25, "the event loop spins on a vanished device");
     }
 
-    // A pseudo-terminal's number goes to the next terminal opened: that one is somebody else's.
+    // A vanished pseudo-terminal's number goes to the next terminal opened, which is somebody
+    // else's: it is not taken up, neither by its own name nor through a link that still leads
+    // there. The cause names what happened.
+    void vanishedPseudoTerminalIsNotTakenUpAgain_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("by its name") << false << "the pseudo-terminal was closed";
+        QTest::newRow("through a link") << true << "disconnected, waiting for it to come back";
+    }
+
     void vanishedPseudoTerminalIsNotTakenUpAgain()
     {
+        QFETCH(bool, throughLink);
+        QFETCH(QString, cause);
+        const std::string slave = m_pty->slavePath();
+        QString device = path(*m_pty);
+        if (throughLink) {
+            device = m_dir.filePath("ttyLINK");
+            QFile::remove(device);
+            QVERIFY(QFile::link(path(*m_pty), device));
+        }
+        AfxSetPortDevice("COM1", device);
         CComPort port;
         QVERIFY(port.OpenPort(0));
-        const std::string path = m_pty->slavePath();
         m_pty->close();
-        QTest::qWait(50);
-        unsigned char* data = nullptr;
-        QCOMPARE(port.ReadAvailable(&data, 0), 0);
+        QVERIFY(waitUntilGone(port));
+        QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): %2").arg(device, cause));
 
-        PseudoTerminal next;
-        if (next.slavePath() != path)
-            QSKIP("the pseudo-terminal's number was not handed on");
-        QVERIFY(next.write("mine"));
-        for (int i = 0; i < 15; ++i) {
+        // Retries run every half second: several pass while the number is somebody else's.
+        std::unique_ptr<PseudoTerminal> next = terminalAt(slave);
+        QVERIFY2(next, "the terminal's number never came free again");
+        QVERIFY(send(*next, "mine"));
+        unsigned char* data = nullptr;
+        for (int i = 0; i < 30; ++i) {
             QTest::qWait(50);
             QCOMPARE(port.ReadAvailable(&data, 0), 0);
         }
-        QCOMPARE(next.pendingOnSlave(), 4);
+        QCOMPARE(next->pendingOnSlave(), 4);
+        QCOMPARE(port.GetLineStatus(0).fault, throughLink ? LineFault::Disconnected : LineFault::TerminalClosed);
     }
 
-    void deviceComesBackUnderTheSameName()
+    // Virtual serial tools point their link at a new terminal when the old one went: that one
+    // is taken up, without losing what it sent meanwhile. A device that shows up under the
+    // link before the port first opened is taken up by a later open.
+    void deviceComesBackThroughItsLink()
     {
-        QTemporaryDir dir;
-        const QString link = dir.filePath("ttyKIVREL");
-        QVERIFY(QFile::link(QString::fromStdString(m_pty->slavePath()), link));
+        const QString link = m_dir.filePath("ttyKIVREL");
+        QFile::remove(link);
         AfxSetPortDevice("COM1", link);
-
         CComPort port;
+        QVERIFY(!port.OpenPort(0));
+        QCOMPARE(port.GetLineStatus(0).fault, LineFault::NotFound);
+        QVERIFY(QFile::link(path(*m_pty), link));
         QVERIFY(port.OpenPort(0));
+
         m_pty->close();
-        unsigned char* data = nullptr;
-        QTest::qWait(50);
-        QCOMPARE(port.ReadAvailable(&data, 0), 0);
+        QVERIFY(waitUntilGone(port));
+        QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): disconnected, waiting for it to come back").arg(link));
 
         PseudoTerminal replugged;
         QFile::remove(link);
-        QVERIFY(QFile::link(QString::fromStdString(replugged.slavePath()), link));
+        QVERIFY(QFile::link(path(replugged), link));
         QVERIFY(replugged.write("back"));
-
-        QByteArray received;
-        QDeadlineTimer deadline(3000);
-        while (received.size() < 4 && !deadline.hasExpired()) {
-            QTest::qWait(50);
-            const int n = port.ReadAvailable(&data, 0);
-            if (n > 0)
-                received.append(reinterpret_cast<char*>(data), n);
-        }
-        QCOMPARE(received, QByteArray("back"));
+        QCOMPARE(readUntil(port, 4), QByteArray("back"));
+        QCOMPARE(port.GetLineStatus(0).fault, LineFault::None);
     }
 };
 

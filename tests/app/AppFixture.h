@@ -14,6 +14,7 @@
 #include "app/KivrelApp.h"
 #include "app/MainFrame.h"
 #include "framework/AfxIds.h"
+#include "view/KivrelView.h"
 
 class TestApp : public CKivrelApp {
 public:
@@ -107,10 +108,12 @@ private:
     QList<std::optional<QByteArray>> m_saved;
 };
 
-// Makes the application object and runs its start-up with these arguments.
+// Makes the application object and runs its start-up with these arguments. The view opens no
+// serial port (as it is, the first start in each test process would) unless a test asks for it.
 template <typename App = TestApp>
-std::unique_ptr<App> StartApp(const QStringList& arguments)
+std::unique_ptr<App> StartApp(const QStringList& arguments, bool openPort = false)
 {
+    g_bTimerStarted = openPort ? FALSE : TRUE;
     auto app = std::make_unique<App>();
     app->m_arguments = arguments;
     app->initResult = app->InitInstance();

@@ -1,12 +1,16 @@
 #include <QtTest>
 
+#include <QTemporaryDir>
 #include <memory>
 
 #include "PseudoTerminal.h"
 #include "ViewTestSupport.h"
+#include "acquisition/PortPoll.h"
 #include "framework/SerialDevices.h"
 
 namespace {
+
+constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
 
 const QString VIEW_TEXT = QStringLiteral("SCAN RS232 COM1 and draw it");
 
@@ -50,14 +54,14 @@ class TestPoll : public QObject {
         const int before = m_pty->pendingOnSlave();
         if (!m_pty->write(bytes.constData(), std::size_t(bytes.size())))
             return false;
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(kDeadlineMs);
         while (m_pty->pendingOnSlave() < before + bytes.size() && !deadline.hasExpired())
             QThread::msleep(1);
         return m_pty->pendingOnSlave() == before + bytes.size();
     }
 
     // Shows the view wide enough that 1500 samples fit the ring, lets the pending paints pass
-    // and counts from zero.
+    // (until none came for a while: a busy machine delivers them late) and counts from zero.
     void ShowView()
     {
         QWidget* widget = m_view->GetSafeWidget();
@@ -65,8 +69,12 @@ class TestPoll : public QObject {
         widget->installEventFilter(&m_counter);
         widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(widget));
-        QTRY_VERIFY(m_counter.paints > 0);
-        QTest::qWait(20);
+        QTRY_VERIFY_WITH_TIMEOUT(m_counter.paints > 0, kDeadlineMs);
+        QDeadlineTimer deadline(kDeadlineMs);
+        for (int seen = -1; seen != m_counter.paints && !deadline.hasExpired();) {
+            seen = m_counter.paints;
+            QTest::qWait(200);
+        }
         m_counter.paints = 0;
     }
 
@@ -95,6 +103,7 @@ private slots:
         m_view.reset();
         m_pty.reset();
         AfxSetPortDevice("COM1", {});
+        AfxSetPortBaudRate("COM1", 0);
     }
 
     void tick_data()
@@ -135,7 +144,7 @@ private slots:
         QCOMPARE(Stored(0, stored), waiting.left(stored));
         QCOMPARE(int(g_samples[stored]), 0x42);
         if (painted)
-            QTRY_VERIFY(m_counter.paints > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(m_counter.paints > 0, kDeadlineMs);
         else
             VerifyNoPaint();
     }
@@ -198,8 +207,56 @@ private slots:
     {
         m_view->OnInitialUpdate();
         QVERIFY(m_pty->write("live"));
-        QTRY_COMPARE_WITH_TIMEOUT(g_writeIndex, 4, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(g_writeIndex, 4, kDeadlineMs);
         QCOMPARE(Stored(0, 4), QByteArray("live"));
+    }
+
+    // A device that shows up after the start is taken up by itself: the open is tried again
+    // every half second while it fails.
+    void deviceAppearsAfterStart()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath("ttyLATER");
+        AfxSetPortDevice("COM1", link);
+        m_view->OnInitialUpdate();
+        QCOMPARE(m_view->m_comPort.GetLineStatus(0).fault, LineFault::NotFound);
+        QTest::qWait(600);  // a retry or more passes while nothing is there
+        QCOMPARE(m_view->m_comPort.GetLineStatus(0).fault, LineFault::NotFound);
+
+        QVERIFY(QFile::link(QString::fromStdString(m_pty->slavePath()), link));
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->m_comPort.GetLineStatus(0).fault, LineFault::None, kDeadlineMs);
+        QVERIFY(m_pty->write("late"));
+        QTRY_COMPARE_WITH_TIMEOUT(g_writeIndex, 4, kDeadlineMs);
+        QCOMPARE(Stored(0, 4), QByteArray("late"));
+    }
+
+    // Above about 200000 baud one 1024-byte step per tick would let the line back up: the tick
+    // reads on while full steps come. At 9600 a tick still takes one step.
+    void fastLineReadsOn_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("9600 baud") << 9600 << 1024;
+        QTest::newRow("115200 baud") << 115200 << 1024;
+        QTest::newRow("921600 baud") << 921600 << 4000;
+    }
+
+    void fastLineReadsOn()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, stored);
+        AfxSetPortBaudRate("COM1", rate);
+        m_view->OnInitialUpdate();
+        m_view->KillTimer(POLL_TIMER_ID);
+        ShowView();
+        QVERIFY(g_ringLength >= 1500);
+        const QByteArray sent = Pattern(4000);  // what a terminal's input queue holds at once
+        QVERIFY(Send(sent));
+
+        m_view->OnTimer(POLL_TIMER_ID);
+        QCOMPARE(g_writeIndex, stored % g_ringLength);
+        const int last = stored - 1;
+        QCOMPARE(int(g_samples[last % g_ringLength]), int(static_cast<unsigned char>(sent[last])));
     }
 };
 

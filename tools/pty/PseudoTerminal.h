@@ -24,6 +24,9 @@ public:
     // Bytes written into the master and not yet read from the slave side.
     int pendingOnSlave() const;
 
+    // The line rate the terminal is set to (whoever set it), in baud; -1 when closed.
+    int lineRate() const;
+
 private:
     int m_master = -1;
     int m_slave = -1;  // kept open so the master never sees a hang-up between readers

@@ -1,0 +1,23 @@
+#include "acquisition/PortPoll.h"
+
+#include "acquisition/SampleStore.h"
+
+int PollPort(CComPort& port, int nPort)
+{
+    unsigned char* data = nullptr;
+    int n = port.ReadAvailable(&data, nPort);
+    if (n <= 0)
+        return n;
+    AppendSamples(data, n);
+    if (n < CComPort::MAX_READ || port.GetLineStatus(nPort).baudRate <= FAST_LINE_RATE)
+        return n;
+    int total = n;
+    for (int step = 1; step < MAX_READS_PER_TICK && n == CComPort::MAX_READ; ++step) {
+        n = port.ReadAvailable(&data, nPort);
+        if (n <= 0)
+            break;
+        AppendSamples(data, n);
+        total += n;
+    }
+    return total;
+}

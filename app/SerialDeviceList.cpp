@@ -1,0 +1,25 @@
+#include "app/SerialDeviceList.h"
+
+#include <QStringList>
+
+#include "framework/SerialDevices.h"
+
+QString SerialDeviceList()
+{
+    const QList<AfxSerialDeviceInfo> devices = AfxListSerialDevices();
+    if (devices.isEmpty())
+        return QStringLiteral("No serial devices found.\n");
+    QString text;
+    for (const AfxSerialDeviceInfo& device : devices) {
+        QStringList known;
+        if (!device.description.isEmpty())
+            known << device.description;
+        if (!device.manufacturer.isEmpty())
+            known << device.manufacturer;
+        if (!device.serialNumber.isEmpty())
+            known << QStringLiteral("serial number %1").arg(device.serialNumber);
+        text += known.isEmpty() ? device.path : QStringLiteral("%1: %2").arg(device.path, known.join(QStringLiteral(", ")));
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
