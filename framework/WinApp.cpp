@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 
 #include "framework/AfxIds.h"
 #include "framework/DocTemplate.h"
@@ -305,6 +306,11 @@ void CWinApp::OnAppExit()
 
 int CWinApp::DoMessageBox(const QString& prompt, UINT nType, UINT)
 {
+    // Without a window system nobody could answer a box: the message goes to standard output.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        std::fputs(qPrintable(prompt + QLatin1Char('\n')), stdout);
+        return 1;  // IDOK
+    }
     QMessageBox box(QMessageBox::Warning, m_pszAppName, prompt, QMessageBox::Ok,
                     m_pMainWnd && m_pMainWnd->IsWindowVisible() ? m_pMainWnd->GetSafeWidget() : nullptr);
     if (!(nType & MB_ICONEXCLAMATION))
