@@ -107,10 +107,11 @@ AfxShellTypeInfo CWinApp::ShellTypeInfo() const
     tmpl->GetDocString(info.extension, CDocTemplate::filterExt);
     info.appName = m_pszAppName;
     info.programPath = QCoreApplication::applicationFilePath();
-    if (const AfxResourceSet* res = AfxFindResources(tmpl->GetResourceID()); res && res->icon) {
-        const QIcon icon = res->icon();
-        info.icon32 = icon.pixmap(32, 32).toImage();
-        info.icon16 = icon.pixmap(16, 16).toImage();
+    if (const AfxResourceSet* res = AfxFindResources(tmpl->GetResourceID())) {
+        const QIcon icon = res->icon ? res->icon() : QIcon();
+        for (const QSize& size : icon.availableSizes())
+            info.icons << icon.pixmap(size, 1.0).toImage();
+        info.magic = res->documentMagic;
     }
     return info;
 }

@@ -89,7 +89,7 @@ private slots:
             "config/Local AppWizard-Generated Applications/kivrel.conf",
             "data/applications/kivrel.desktop",
             "data/mime/packages/Kivrel.Document.xml",
-            "data/icons/hicolor/32x32/apps/kivrel.png",
+            "data/icons/hicolor/48x48/apps/kivrel.png",
         };
         for (const QString& name : ours)
             QVERIFY(home.put(name));
