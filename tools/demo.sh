@@ -3,7 +3,7 @@
 # KIVREL_DEMO_ARGS: options for the demo, e.g. "--wave=square --rate=480".
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-build="$here/../build"  # the tree run.sh builds and starts kivrel from
+build="$(cd "$here/.." && pwd)/build"  # the tree run.sh builds and starts kivrel from
 demo="$build/tools/kivrel-demo"
 
 "$here/install-deps.sh"
