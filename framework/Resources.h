@@ -35,6 +35,8 @@ struct AfxResourceSet {
     QIcon (*icon)();
     const AfxStringEntry* strings;
     int stringCount;
+    // What every document file begins with, for the desktop to know the type by content.
+    const char* documentMagic = nullptr;
 };
 
 // Registers the program's resources (the set is not copied); nullptr removes them.

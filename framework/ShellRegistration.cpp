@@ -1,12 +1,17 @@
 #include "framework/ShellRegistration.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,12 +34,100 @@ bool writeIfChanged(const QString& path, const QByteArray& content)
     return file.commit();
 }
 
-QStringList mimeDirectories(const QString& dataHome)
+// The folders of what is installed for all users.
+QStringList systemDataDirectories()
 {
-    QStringList dirs{dataHome};
-    const QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-    dirs << dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    return dirs;
+    const QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    return (dataDirs.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : dataDirs).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+QStringList mimeDirectories(const QString& dataHome) { return QStringList{dataHome} + systemDataDirectories(); }
+
+bool installedForAllUsers(const QString& relativePath)
+{
+    const QStringList dirs = systemDataDirectories();
+    return std::any_of(dirs.begin(), dirs.end(), [&](const QString& dir) { return QFileInfo::exists(dir + QLatin1Char('/') + relativePath); });
+}
+
+// Installed as its own package, or known to a database that is already built.
+bool mimeTypeInstalled(const AfxShellTypeInfo& info)
+{
+    if (installedForAllUsers(QStringLiteral("mime/packages/%1.xml").arg(info.appName)))
+        return true;
+    const QString type = AfxMimeTypeName(info.typeId);
+    for (const QString& dir : systemDataDirectories()) {
+        QFile types(dir + QStringLiteral("/mime/types"));
+        if (!types.open(QIODevice::ReadOnly))
+            continue;
+        while (!types.atEnd()) {
+            if (QString::fromUtf8(types.readLine()).trimmed() == type)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString desktopEntryName(const AfxShellTypeInfo& info) { return info.appName + QStringLiteral(".desktop"); }
+
+QString iconName(const AfxShellTypeInfo& info, int size)
+{
+    return QStringLiteral("icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(info.appName);
+}
+
+// The first line of the desktop entry written here, which tells it from one the user made.
+const QByteArray kEntryMark = "# Registered by the program for this user; removed once it is installed for all users.\n";
+
+bool isOwnDesktopEntry(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readLine() == kEntryMark;
+}
+
+// The databases are brought up to date once start-up is over, or when the program ends without
+// running: a removal in the same start then needs only its own run, and two runs on one folder
+// at once can fail. The program is looked up when the update is asked for.
+struct PendingUpdate {
+    QString program;
+    QString folder;
+};
+
+QList<PendingUpdate>& pendingUpdates()
+{
+    static QList<PendingUpdate> updates;
+    return updates;
+}
+
+void startPendingUpdates()
+{
+    for (const PendingUpdate& update : std::exchange(pendingUpdates(), {}))
+        QProcess::startDetached(update.program, {update.folder});
+}
+
+void updateOnceStartedUp(const QString& tool, const QString& folder)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return;
+    for (const PendingUpdate& update : pendingUpdates())
+        if (update.program == program && update.folder == folder)
+            return;
+    if (pendingUpdates().isEmpty() && QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), &startPendingUpdates);
+        qAddPostRoutine(&startPendingUpdates);
+    }
+    pendingUpdates().append({program, folder});
+}
+
+void updateNow(const QString& tool, const QString& folder)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return;
+    QProcess process;
+    process.start(program, {folder});
+    if (!process.waitForFinished(30000))
+        process.kill();
+    process.waitForFinished();
 }
 
 // Whether the package declares a type other than ours with the glob. Read as XML, since any
@@ -82,6 +175,25 @@ bool claimedByAnotherType(const AfxShellTypeInfo& info, const QString& dataHome)
     return false;
 }
 
+// A string match's value: printable ASCII as it is, a backslash doubled, line feeds as "\\n", any
+// other byte in octal, the escapes both the database compiler and Qt's reader take.
+QString magicValue(const QByteArray& bytes)
+{
+    QString value;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\')
+            value += QStringLiteral("\\\\");
+        else if (byte == '\n')
+            value += QStringLiteral("\\n");
+        else if (byte >= 0x20 && byte < 0x7F)
+            value += QLatin1Char(c);
+        else
+            value += QStringLiteral("\\%1").arg(byte, 3, 8, QLatin1Char('0'));
+    }
+    return value;
+}
+
 QByteArray mimePackage(const AfxShellTypeInfo& info, bool withGlob)
 {
     QString xml;
@@ -93,6 +205,8 @@ QByteArray mimePackage(const AfxShellTypeInfo& info, bool withGlob)
         << "    <icon name=\"" << xmlEscaped(info.appName) << "\"/>\n";
     if (withGlob)
         out << "    <glob pattern=\"" << xmlEscaped(globOf(info)) << "\"/>\n";
+    if (!info.magic.isEmpty())
+        out << "    <magic>\n      <match type=\"string\" offset=\"0\" value=\"" << xmlEscaped(magicValue(info.magic)) << "\"/>\n    </magic>\n";
     out << "  </mime-type>\n</mime-info>\n";
     return xml.toUtf8();
 }
@@ -102,7 +216,8 @@ QByteArray desktopEntry(const AfxShellTypeInfo& info)
     const QString program = AfxQuoteExecArgument(info.programPath);
     QString text;
     QTextStream out(&text);
-    out << "[Desktop Entry]\n"
+    out << kEntryMark
+        << "[Desktop Entry]\n"
         << "Type=Application\n"
         << "Name=" << info.displayName << "\n"
         << "Comment=" << info.typeName << "\n"
@@ -110,24 +225,13 @@ QByteArray desktopEntry(const AfxShellTypeInfo& info)
         << "Icon=" << info.appName << "\n"
         << "MimeType=" << AfxMimeTypeName(info.typeId) << ";\n"
         << "Terminal=false\n"
-        << "Categories=Development;Electronics;\n"
-        << "Actions=Print;\n"
-        << "\n[Desktop Action Print]\n"
-        << "Name=Print\n"
-        << "Exec=" << program << " -p %f\n";
+        << "Categories=Development;Electronics;\n";
     return text.toUtf8();
 }
 
 QString iconPath(const AfxShellTypeInfo& info, const QString& dataHome, int size)
 {
-    return QStringLiteral("%1/icons/hicolor/%2x%2/apps/%3.png").arg(dataHome).arg(size).arg(info.appName);
-}
-
-void runIfPresent(const QString& program, const QString& argument)
-{
-    const QString path = QStandardPaths::findExecutable(program);
-    if (!path.isEmpty())
-        QProcess::startDetached(path, {argument});
+    return dataHome + QLatin1Char('/') + iconName(info, size);
 }
 
 }  // namespace
@@ -174,32 +278,43 @@ QString AfxDesktopEntryPath(const AfxShellTypeInfo& info, const QString& dataHom
 
 void AfxRegisterShellFileTypes(const AfxShellTypeInfo& info, const QString& dataHome)
 {
-    const bool withGlob = !claimedByAnotherType(info, dataHome);
-    const bool mimeChanged = writeIfChanged(AfxMimePackagePath(info, dataHome), mimePackage(info, withGlob));
-    const bool entryChanged = writeIfChanged(AfxDesktopEntryPath(info, dataHome), desktopEntry(info));
-    for (const auto& [size, image] : {std::pair{32, info.icon32}, std::pair{16, info.icon16}}) {
-        if (image.isNull())
-            continue;
+    const QString mimeFolder = dataHome + QStringLiteral("/mime");
+    const QString package = AfxMimePackagePath(info, dataHome);
+    if (mimeTypeInstalled(info) ? QFile::remove(package) : writeIfChanged(package, mimePackage(info, !claimedByAnotherType(info, dataHome))))
+        updateOnceStartedUp(QStringLiteral("update-mime-database"), mimeFolder);
+
+    const QString entry = AfxDesktopEntryPath(info, dataHome);
+    const bool entryInstalled = installedForAllUsers(QStringLiteral("applications/") + desktopEntryName(info));
+    if (entryInstalled ? isOwnDesktopEntry(entry) && QFile::remove(entry) : writeIfChanged(entry, desktopEntry(info)))
+        updateOnceStartedUp(QStringLiteral("update-desktop-database"), dataHome + QStringLiteral("/applications"));
+
+    for (const QImage& image : info.icons) {
+        const int size = image.width();
         const QString path = iconPath(info, dataHome, size);
-        if (!QFile::exists(path)) {
+        if (installedForAllUsers(iconName(info, size))) {
+            QFile::remove(path);
+        } else if (!QFile::exists(path)) {
             QDir().mkpath(QFileInfo(path).absolutePath());
             image.save(path, "PNG");
         }
     }
-    if (mimeChanged)
-        runIfPresent(QStringLiteral("update-mime-database"), dataHome + QStringLiteral("/mime"));
-    if (entryChanged)
-        runIfPresent(QStringLiteral("update-desktop-database"), dataHome + QStringLiteral("/applications"));
 }
 
 void AfxUnregisterShellFileTypes(const AfxShellTypeInfo& info, const QString& dataHome)
 {
+    // What start-up left to update is done here too, in the same single run.
+    const QList<PendingUpdate> pending = std::exchange(pendingUpdates(), {});
+    const auto left = [&pending](const QString& folder) {
+        return std::any_of(pending.begin(), pending.end(), [&](const PendingUpdate& update) { return update.folder == folder; });
+    };
+    const QString mimeFolder = dataHome + QStringLiteral("/mime");
+    const QString entryFolder = dataHome + QStringLiteral("/applications");
     const bool mimeRemoved = QFile::remove(AfxMimePackagePath(info, dataHome));
     const bool entryRemoved = QFile::remove(AfxDesktopEntryPath(info, dataHome));
-    QFile::remove(iconPath(info, dataHome, 32));
-    QFile::remove(iconPath(info, dataHome, 16));
-    if (mimeRemoved)
-        runIfPresent(QStringLiteral("update-mime-database"), dataHome + QStringLiteral("/mime"));
-    if (entryRemoved)
-        runIfPresent(QStringLiteral("update-desktop-database"), dataHome + QStringLiteral("/applications"));
+    for (const QImage& image : info.icons)
+        QFile::remove(iconPath(info, dataHome, image.width()));
+    if (mimeRemoved || left(mimeFolder))
+        updateNow(QStringLiteral("update-mime-database"), mimeFolder);
+    if (entryRemoved || left(entryFolder))
+        updateNow(QStringLiteral("update-desktop-database"), entryFolder);
 }

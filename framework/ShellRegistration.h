@@ -1,8 +1,11 @@
 #pragma once
 // Registers a document type with the desktop the freedesktop way: a MIME type for the type
-// and a desktop entry whose open command loads the file, under the user's data folder.
+// and a desktop entry whose open command loads the file, under the user's data folder. What
+// is installed for all users ($XDG_DATA_DIRS) is not registered again, since the user's copy
+// would hide it.
 
 #include <QImage>
+#include <QList>
 #include <QString>
 
 struct AfxShellTypeInfo {
@@ -12,8 +15,8 @@ struct AfxShellTypeInfo {
     QString typeName;      // shown for files of the type
     QString extension;     // one extension, blanks included, e.g. ".bin wav"
     QString programPath;
-    QImage icon32;
-    QImage icon16;
+    QList<QImage> icons;   // square, one per size
+    QByteArray magic;      // what every file of the type begins with; empty: nothing
 };
 
 // $XDG_DATA_HOME, or ~/.local/share.
@@ -23,9 +26,11 @@ QString AfxMimeTypeName(const QString& typeId);
 // One argument of a desktop entry's Exec line, quoted as that format requires.
 QString AfxQuoteExecArgument(const QString& argument);
 
-// Writes (or leaves alone when already right) the MIME type, desktop entry and icons. The
-// extension is claimed only while no other type claims it. Failures are silent.
+// Writes (or leaves alone when already right) the MIME type, desktop entry and icons that are
+// not installed; the extension is claimed only while no other type claims it. The desktop's
+// databases are brought up to date once start-up is over. Failures are silent.
 void AfxRegisterShellFileTypes(const AfxShellTypeInfo& info, const QString& dataHome);
+// Removes the registration and brings the databases up to date before it returns.
 void AfxUnregisterShellFileTypes(const AfxShellTypeInfo& info, const QString& dataHome);
 
 // Where the files go, for the tests and the uninstall.

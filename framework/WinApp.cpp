@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 
 #include "framework/AfxIds.h"
 #include "framework/DocTemplate.h"
@@ -106,10 +107,11 @@ AfxShellTypeInfo CWinApp::ShellTypeInfo() const
     tmpl->GetDocString(info.extension, CDocTemplate::filterExt);
     info.appName = m_pszAppName;
     info.programPath = QCoreApplication::applicationFilePath();
-    if (const AfxResourceSet* res = AfxFindResources(tmpl->GetResourceID()); res && res->icon) {
-        const QIcon icon = res->icon();
-        info.icon32 = icon.pixmap(32, 32).toImage();
-        info.icon16 = icon.pixmap(16, 16).toImage();
+    if (const AfxResourceSet* res = AfxFindResources(tmpl->GetResourceID())) {
+        const QIcon icon = res->icon ? res->icon() : QIcon();
+        for (const QSize& size : icon.availableSizes())
+            info.icons << icon.pixmap(size, 1.0).toImage();
+        info.magic = res->documentMagic;
     }
     return info;
 }
@@ -305,6 +307,11 @@ void CWinApp::OnAppExit()
 
 int CWinApp::DoMessageBox(const QString& prompt, UINT nType, UINT)
 {
+    // Without a window system nobody could answer a box: the message goes to standard output.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        std::fputs(qPrintable(prompt + QLatin1Char('\n')), stdout);
+        return 1;  // IDOK
+    }
     QMessageBox box(QMessageBox::Warning, m_pszAppName, prompt, QMessageBox::Ok,
                     m_pMainWnd && m_pMainWnd->IsWindowVisible() ? m_pMainWnd->GetSafeWidget() : nullptr);
     if (!(nType & MB_ICONEXCLAMATION))

@@ -37,13 +37,9 @@ constexpr QRgb kYellow = 0xFFFFFF00;
 constexpr QRgb kOlive = 0xFF808000;  // frame: keeps the square's edge visible on light panels
 constexpr QRgb kBlack = 0xFF000000;
 
-}  // namespace
-
-QImage KivrelAppIconImage(int size)
+// The drawn icon, 16 or 32 pixels square.
+QImage drawnIcon(int size)
 {
-    if (size != 16 && size != 32)
-        return {};
-
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(kYellow);
     for (int i = 0; i < size; ++i) {
@@ -76,10 +72,24 @@ QImage KivrelAppIconImage(int size)
     return image;
 }
 
+}  // namespace
+
+QList<int> KivrelAppIconSizes() { return {16, 32, 48, 64, 128, 256}; }
+
+QImage KivrelAppIconImage(int size)
+{
+    if (!KivrelAppIconSizes().contains(size))
+        return {};
+    // The larger drawing where it divides the size: 48 is three times 16, the rest multiples of 32.
+    const int drawn = size % 32 == 0 ? 32 : 16;
+    const QImage image = drawnIcon(drawn);
+    return size == drawn ? image : image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 QIcon KivrelAppIcon()
 {
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(KivrelAppIconImage(32)));
-    icon.addPixmap(QPixmap::fromImage(KivrelAppIconImage(16)));
+    for (const int size : KivrelAppIconSizes())
+        icon.addPixmap(QPixmap::fromImage(KivrelAppIconImage(size)));
     return icon;
 }

@@ -4,8 +4,14 @@
 #include <QIcon>
 #include <QImage>
 
-// The icon at 32 or 16 pixels square (Format_ARGB32); any other size answers a null image.
+#include <QList>
+
+// The sizes the icon comes in: 16 and 32 are drawn, the others are those images enlarged by a
+// whole factor, pixel for pixel, so they stay as crisp.
+QList<int> KivrelAppIconSizes();
+
+// The icon at one of those sizes, square (Format_ARGB32); any other size answers a null image.
 QImage KivrelAppIconImage(int size);
 
-// Holds the 32 x 32 and the 16 x 16 pixmap. Needs a QGuiApplication.
+// Holds a pixmap at each size. Needs a QGuiApplication.
 QIcon KivrelAppIcon();

@@ -95,6 +95,7 @@ const AfxResourceSet& KivrelResources()
         &KivrelToolbarStrip,
         &KivrelAppIcon,
         kStrings, int(std::size(kStrings)),
+        "Kivrel capture\n",  // the first line of the header Save writes
     };
     return resources;
 }

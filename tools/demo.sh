@@ -3,11 +3,11 @@
 # KIVREL_DEMO_ARGS: options for the demo, e.g. "--wave=square --rate=480".
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-build="$here/../build"  # the tree run.sh builds and starts kivrel from
+build="$(cd "$here/.." && pwd)/build"  # the tree run.sh builds and starts kivrel from
 demo="$build/tools/kivrel-demo"
 
 "$here/install-deps.sh"
-"$here/build.sh" "$build" >/dev/null
+"$here/build.sh" --target kivrel --target kivrel-demo "$build"
 
 # shellcheck disable=SC2086  # the demo's options are meant to split into words
 coproc DEMO { exec "$demo" ${KIVREL_DEMO_ARGS:-}; }
@@ -22,4 +22,4 @@ if ! read -r port <&"${DEMO[0]}" || [ -z "$port" ]; then
   exit 1
 fi
 echo "demo.sh: feeding $port" >&2
-"$here/run.sh" --port="$port" "$@"
+"$build/app/kivrel" --port="$port" "$@"

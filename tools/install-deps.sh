@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need; installs nothing twice.
+# Installs the Debian packages the build, the tests and the demo need, and any named as
+# arguments; installs nothing twice.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   fonts-dejavu-core
   xvfb x11-utils xdotool openbox
   libbenchmark-dev
+  "$@"
 )
 
 missing=()
@@ -18,7 +20,7 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "Installing missing Debian packages: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 $sudo apt-get update -qq

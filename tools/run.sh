@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts kivrel with the given arguments.
+# Installs what is missing, builds the program (only the program) and starts it with the given arguments.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
-"$root/tools/build.sh" "$root/build" >/dev/null
+"$root/tools/build.sh" --target kivrel "$root/build"
 exec "$root/build/app/kivrel" "$@"

@@ -7,6 +7,7 @@
 namespace {
 
 const QString kMimeType = QStringLiteral("application/x-kivrel-document");
+const QList<int> kIconSizes = {16, 32, 48, 64, 128, 256};
 
 QString packagePath(const Sandbox& box) { return box.dataHome() + QStringLiteral("/mime/packages/Kivrel.Document.xml"); }
 QString entryPath(const Sandbox& box) { return box.dataHome() + QStringLiteral("/applications/kivrel.desktop"); }
@@ -32,6 +33,7 @@ struct MimePackage {
     QString type;
     QString comment;
     QStringList globs;
+    QStringList magic;  // "type offset value" of each match
 };
 
 MimePackage readPackage(const QString& path)
@@ -50,6 +52,10 @@ MimePackage readPackage(const QString& path)
             package.comment = xml.readElementText();
         else if (xml.name() == QLatin1String("glob"))
             package.globs << xml.attributes().value(QLatin1String("pattern")).toString();
+        else if (xml.name() == QLatin1String("match")) {
+            const QXmlStreamAttributes a = xml.attributes();
+            package.magic << QStringLiteral("%1 %2 %3").arg(a.value(QLatin1String("type")), a.value(QLatin1String("offset")), a.value(QLatin1String("value")));
+        }
     }
     return xml.hasError() ? MimePackage{} : package;
 }
@@ -109,6 +115,9 @@ private slots:
         QCOMPARE(package.type, kMimeType);
         QCOMPARE(package.comment, QStringLiteral("Kivrel Document"));
         QCOMPARE(package.globs, QStringList{"*.bin wav"});
+        // The same content rule as the installed type: the first line of a saved capture.
+        QCOMPARE(package.magic, QStringList{"string 0 Kivrel capture\\n"});
+        QCOMPARE(readPackage(QStringLiteral(KIVREL_MIME_PACKAGE)).magic, package.magic);
 
         const QString program = QCoreApplication::applicationFilePath();
         QVERIFY2(!program.contains(QRegularExpression(QStringLiteral("[ \"`$\\\\%]"))), "the build path needs quoting of its own");
@@ -117,11 +126,82 @@ private slots:
         QCOMPARE(entry.value(QStringLiteral("Exec")), QLatin1Char('"') + program + QStringLiteral("\" -dde %f"));
         QCOMPARE(entry.value(QStringLiteral("MimeType")), kMimeType + QLatin1Char(';'));
         QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("kivrel"));
-        const auto print = readEntryGroup(entryPath(box), QStringLiteral("Desktop Action Print"));
-        QCOMPARE(print.value(QStringLiteral("Exec")), QLatin1Char('"') + program + QStringLiteral("\" -p %f"));
+        // Printing prints nothing: the desktop offers no such action.
+        QVERIFY(!entry.contains(QStringLiteral("Actions")));
+        QVERIFY(!contentOf(entryPath(box)).contains("[Desktop Action"));
 
-        for (int size : {32, 16})
+        for (int size : kIconSizes)
             QCOMPARE(QImage(iconPath(box, size)).size(), QSize(size, size));
+    }
+
+    // What is installed for all users is not registered again: the user's copy would hide it.
+    void installedForAllUsers_data()
+    {
+        QTest::addColumn<QStringList>("installed");  // under the system data folder
+        QTest::addColumn<bool>("entry");
+        QTest::addColumn<bool>("package");
+        QTest::addColumn<QList<int>>("icons");  // the sizes written for the user
+
+        const QList<int> all = kIconSizes;
+        QTest::newRow("nothing") << QStringList{} << true << true << all;
+        QTest::newRow("desktop entry") << QStringList{"applications/kivrel.desktop"} << false << true << all;
+        QTest::newRow("MIME package") << QStringList{"mime/packages/kivrel.xml"} << true << false << all;
+        QTest::newRow("MIME type in a built database") << QStringList{"mime/types"} << true << false << all;
+        QTest::newRow("icon at 48") << QStringList{"icons/hicolor/48x48/apps/kivrel.png"} << true << true << QList<int>{16, 32, 64, 128, 256};
+        QTest::newRow("all of it")
+            << QStringList{"applications/kivrel.desktop", "mime/packages/kivrel.xml", "icons/hicolor/16x16/apps/kivrel.png",
+                           "icons/hicolor/32x32/apps/kivrel.png", "icons/hicolor/48x48/apps/kivrel.png",
+                           "icons/hicolor/64x64/apps/kivrel.png", "icons/hicolor/128x128/apps/kivrel.png",
+                           "icons/hicolor/256x256/apps/kivrel.png"}
+            << false << false << QList<int>{};
+    }
+
+    void installedForAllUsers()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(bool, entry);
+        QFETCH(bool, package);
+        QFETCH(QList<int>, icons);
+        Sandbox box;
+        QVERIFY(writeFile(box.systemData() + QStringLiteral("/mime/types"), "application/x-other\n"));
+        for (const QString& name : installed)
+            QVERIFY(writeFile(box.systemData() + QLatin1Char('/') + name, name == "mime/types" ? "application/x-other\napplication/x-kivrel-document\n" : "x"));
+
+        auto app = StartApp({});
+        QVERIFY(app->initResult);
+        QCOMPARE(QFile::exists(entryPath(box)), entry);
+        QCOMPARE(QFile::exists(packagePath(box)), package);
+        for (int size : kIconSizes)
+            QVERIFY2(QFile::exists(iconPath(box, size)) == icons.contains(size), qPrintable(QString::number(size)));
+    }
+
+    // Installing for all users after runs from a build tree: what those runs registered gives
+    // way, but a desktop entry the user made stays.
+    void earlierRegistrationGivesWay_data()
+    {
+        QTest::addColumn<bool>("userMadeEntry");
+        QTest::newRow("registered at start") << false;
+        QTest::newRow("made by the user") << true;
+    }
+
+    void earlierRegistrationGivesWay()
+    {
+        QFETCH(bool, userMadeEntry);
+        Sandbox box;
+        StartApp({});
+        const QByteArray userEntry = "[Desktop Entry]\nType=Application\nName=My scope\nExec=kivrel --port=/dev/ttyUSB0 %f\n";
+        if (userMadeEntry)
+            QVERIFY(writeFile(entryPath(box), userEntry));
+        for (const char* name : {"applications/kivrel.desktop", "mime/packages/kivrel.xml", "icons/hicolor/32x32/apps/kivrel.png"})
+            QVERIFY(writeFile(box.systemData() + QLatin1Char('/') + QLatin1String(name), "x"));
+
+        StartApp({});
+        QCOMPARE(QFile::exists(entryPath(box)), userMadeEntry);
+        if (userMadeEntry)
+            QCOMPARE(contentOf(entryPath(box)), userEntry);
+        QVERIFY(!QFile::exists(packagePath(box)));
+        QVERIFY(!QFile::exists(iconPath(box, 32)));
+        QVERIFY(QFile::exists(iconPath(box, 16)));
     }
 
     // A second start leaves files that are right alone, and mends one that is not.
@@ -201,14 +281,48 @@ private slots:
         const QString foreign = box.dataHome() + QStringLiteral("/mime/packages/other.xml");
         QVERIFY(writeFile(foreign, "<mime-info/>\n"));
         StartApp({});
-        for (const QString& path : {packagePath(box), entryPath(box), iconPath(box, 32), iconPath(box, 16)})
+        QStringList ours = {packagePath(box), entryPath(box)};
+        for (int size : kIconSizes)
+            ours << iconPath(box, size);
+        for (const QString& path : ours)
             QVERIFY2(QFile::exists(path), qPrintable(path));
 
         auto app = StartApp({QStringLiteral("-Unregister")});
         QVERIFY(!app->initResult);
-        for (const QString& path : {packagePath(box), entryPath(box), iconPath(box, 32), iconPath(box, 16)})
+        for (const QString& path : ours)
             QVERIFY2(!QFile::exists(path), qPrintable(path));
         QVERIFY(QFile::exists(foreign));
+    }
+
+    // Two database runs on one folder at once can fail: a start that unregisters runs it once,
+    // and has waited for it when it ends; a plain start runs it once start-up is over.
+    void databaseUpdatedOnce_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("-Unregister on a fresh home") << QStringList{"-Unregister"};
+        QTest::newRow("plain start on a fresh home") << QStringList{};
+    }
+
+    void databaseUpdatedOnce()
+    {
+        QFETCH(QStringList, arguments);
+        Sandbox box;
+        const QString log = box.path(QStringLiteral("runs.log"));
+        const QString tool = box.path(QStringLiteral("bin/update-mime-database"));
+        QVERIFY(writeFile(tool, QStringLiteral("#!/bin/sh\necho \"start $*\" >> '%1'\n/bin/sleep 0.5\necho \"end $*\" >> '%1'\n").arg(log).toLocal8Bit()));
+        QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray oneRun = QStringLiteral("start %1/mime\nend %1/mime\n").arg(box.dataHome()).toLocal8Bit();
+
+        auto app = StartApp(arguments);
+        if (arguments.isEmpty()) {
+            QVERIFY(!QFile::exists(log));  // not during start-up
+            QTRY_COMPARE_WITH_TIMEOUT(contentOf(log), oneRun, 20000);
+        } else {
+            QCOMPARE(contentOf(log), oneRun);
+        }
+        // Nothing left to run after it.
+        QTest::qWait(1000);
+        QCOMPARE(contentOf(log), oneRun);
     }
 
     // A data folder that cannot be written to costs the registration, not the start.

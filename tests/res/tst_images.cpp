@@ -56,16 +56,24 @@ private slots:
         QVERIFY(opaque < 16 * 15);
     }
 
+    // 16 and 32 are drawn; the others are whole multiples of them, so the one-pixel frame of the
+    // drawing grows to the factor: 48 is 16 three times, 64, 128 and 256 are 32 times 2, 4, 8.
     void appIconImage_data()
     {
         QTest::addColumn<int>("size");
-        QTest::newRow("32") << 32;
-        QTest::newRow("16") << 16;
+        QTest::addColumn<int>("frame");
+        QTest::newRow("16") << 16 << 1;
+        QTest::newRow("32") << 32 << 1;
+        QTest::newRow("48") << 48 << 3;
+        QTest::newRow("64") << 64 << 2;
+        QTest::newRow("128") << 128 << 4;
+        QTest::newRow("256") << 256 << 8;
     }
 
     void appIconImage()
     {
         QFETCH(int, size);
+        QFETCH(int, frame);
 
         const QImage image = KivrelAppIconImage(size);
         QCOMPARE(image.size(), QSize(size, size));
@@ -74,7 +82,8 @@ private slots:
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 const QRgb p = image.pixel(x, y);
-                QCOMPARE(qAlpha(p), 255);
+                // Crisp: only the drawing's own colours, nothing blended between them.
+                QVERIFY2(p == 0xFFFFFF00 || p == 0xFF000000 || p == 0xFF808000, qPrintable(QString("(%1,%2)").arg(x).arg(y)));
                 if (p == 0xFFFFFF00)
                     ++yellow;
                 if (p == 0xFF000000) {
@@ -86,15 +95,22 @@ private slots:
         QVERIFY(blackAbove >= 2 * size / 16 * 10);  // lettering, not a stray pixel
         // The lower half is plain yellow inside the frame.
         QCOMPARE(image.pixel(size / 2, size * 3 / 4), 0xFFFFFF00);
+        for (const int edge : {0, frame - 1, size - frame, size - 1}) {
+            QCOMPARE(image.pixel(edge, size * 3 / 4), 0xFF808000);
+            QCOMPARE(image.pixel(size * 3 / 4, edge), 0xFF808000);
+        }
+        QCOMPARE(image.pixel(frame, size * 3 / 4), 0xFFFFFF00);
+        QCOMPARE(image.pixel(size - frame - 1, size * 3 / 4), 0xFFFFFF00);
     }
 
     void appIcon()
     {
-        QVERIFY(KivrelAppIconImage(24).isNull());
+        for (const int size : {0, 8, 24, 96, 512})
+            QVERIFY2(KivrelAppIconImage(size).isNull(), qPrintable(QString::number(size)));
 
         const QList<QSize> sizes = KivrelAppIcon().availableSizes();
-        QVERIFY(sizes.contains(QSize(32, 32)));
-        QVERIFY(sizes.contains(QSize(16, 16)));
+        for (const int size : {16, 32, 48, 64, 128, 256})
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     }
 };
 

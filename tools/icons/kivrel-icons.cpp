@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
-    for (const int size : {16, 32}) {
+    for (const int size : KivrelAppIconSizes()) {
         if (!KivrelAppIconImage(size).save(QStringLiteral("%1/kivrel-%2.png").arg(dir).arg(size), "PNG"))
             return 1;
     }
