@@ -51,7 +51,12 @@ int decodeSequence(const QByteArray& text, qsizetype i, char32_t& codePoint)
     return length;
 }
 
-bool isRawByte(QChar c) { return c.unicode() >= RAW_BYTE_BASE + 0x80 && c.unicode() <= RAW_BYTE_BASE + 0xFF; }
+// A kept byte is a lone low surrogate: the second half of a surrogate pair is a character's.
+bool isRawByteAt(const QString& text, qsizetype i)
+{
+    const char16_t c = text[i].unicode();
+    return c >= RAW_BYTE_BASE + 0x80 && c <= RAW_BYTE_BASE + 0xFF && !(i > 0 && text[i - 1].isHighSurrogate());
+}
 
 }  // namespace
 
@@ -79,7 +84,7 @@ QByteArray AfxEncodeFileName(const QString& name)
     result.reserve(name.size());
     qsizetype start = 0;  // the first character not yet encoded
     for (qsizetype i = 0; i < name.size(); ++i) {
-        if (!isRawByte(name[i]))
+        if (!isRawByteAt(name, i))
             continue;
         result += QStringView(name).mid(start, i - start).toUtf8();
         result += char(name[i].unicode() - RAW_BYTE_BASE);
@@ -91,8 +96,8 @@ QByteArray AfxEncodeFileName(const QString& name)
 
 bool AfxHasRawBytes(const QString& name)
 {
-    for (const QChar c : name)
-        if (isRawByte(c))
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (isRawByteAt(name, i))
             return true;
     return false;
 }
@@ -102,9 +107,9 @@ QString AfxDisplayFileName(const QString& name)
     if (!AfxHasRawBytes(name))
         return name;
     QString shown = name;
-    for (QChar& c : shown)
-        if (isRawByte(c))
-            c = QChar::ReplacementCharacter;
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (isRawByteAt(name, i))
+            shown[i] = QChar::ReplacementCharacter;
     return shown;
 }
 
