@@ -70,7 +70,7 @@ public:
     bool m_bSaveSettingsOnExit = true;
     // The exit code when InitInstance answers false: a failed start, unless the command was done.
     int m_nExitCodeOnInitFailure = 1;
-    bool m_bEndRequested = false;  // an end signal came before the message loop started
+    bool m_bEndRequested = false;  // an end signal came: the message loop is not to run
     bool m_bRunning = false;       // the message loop runs
 
     // Destroys the main window, then the templates with their documents (the end of a run).
