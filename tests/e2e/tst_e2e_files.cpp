@@ -175,6 +175,9 @@ private slots:
     // dropped after a while; the channel stays and takes the next open request.
     void shellOpenSurvivesIdleConnections()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizers' own checks need the descriptors this test takes from the program");
+#endif
         const QString first = writeCapture(m_kivrel->folder(), QStringLiteral("first.bin"), captureSamples());
         const QString second = writeCapture(m_kivrel->folder(), QStringLiteral("second.bin"), QByteArray(300, '\x80'));
         start({first});
