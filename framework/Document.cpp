@@ -12,6 +12,7 @@
 
 #include "framework/AfxIds.h"
 #include "framework/DocTemplate.h"
+#include "framework/FileNames.h"
 #include "framework/FrameWnd.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
@@ -55,8 +56,8 @@ void CDocument::SetTitle(const QString& title)
 
 void CDocument::SetPathName(const QString& path, BOOL bAddToMRU)
 {
-    m_strPathName = QFileInfo(path).absoluteFilePath();
-    SetTitle(QFileInfo(m_strPathName).fileName());
+    m_strPathName = AfxAbsolutePath(path);
+    SetTitle(AfxDisplayFileName(AfxFileTitle(m_strPathName)));
     if (bAddToMRU)
         AfxGetApp()->AddToRecentFileList(m_strPathName);
 }
@@ -93,7 +94,7 @@ BOOL CDocument::OnNewDocument()
 std::unique_ptr<QIODevice> CDocument::GetFile(const QString& path, CFileException* error)
 {
     // Non-blocking, so a FIFO without a writer cannot hang the window.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(AfxEncodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         *error = CFileException(CFileException::CauseFromErrno(errno), path);
         return nullptr;
@@ -134,10 +135,9 @@ BOOL CDocument::OnOpenDocument(const QString& path)
     DeleteContents();
     SetModifiedFlag(TRUE);
     try {
-        if (file->size() != 0 || file->isSequential()) {
-            CArchive loadArchive(file.get(), CArchive::load, path);
-            Serialize(loadArchive);
-        }
+        // Read to the end whatever the reported size: files under /proc report 0 and hold data.
+        CArchive loadArchive(file.get(), CArchive::load, path);
+        Serialize(loadArchive);
     } catch (const CFileException& e) {
         file.reset();
         DeleteContents();
@@ -151,8 +151,10 @@ BOOL CDocument::OnOpenDocument(const QString& path)
 
 BOOL CDocument::OnSaveDocument(const QString& path)
 {
-    // The old file is replaced only once the new one is complete.
+    // The old file is replaced only once the new one is complete; in a folder that takes no new
+    // file, the file itself is written over.
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         ReportSaveLoadException(CFileException::FromFailedWrite(path));

@@ -1,8 +1,10 @@
 #include "framework/FileDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QSettings>
 
 namespace {
 
@@ -17,10 +19,29 @@ void applyPattern(QFileDialog& dialog, const AfxFileDialogRequest& request, cons
     model->setNameFilters(documentFilter ? QStringList{request.filterPattern} : QStringList{QStringLiteral("*")});
 }
 
+// The dialog keeps its history in settings of its own, QtProject.conf beside the program's.
+// While it exists, such settings point to a place no file can be made in, so the program's
+// settings file stays the only one it writes.
+class DialogSettingsDiscarded {
+public:
+    DialogSettingsDiscarded()
+        : m_userPath(QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QtProject")).fileName()).path())
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+    ~DialogSettingsDiscarded() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_userPath); }
+    DialogSettingsDiscarded(const DialogSettingsDiscarded&) = delete;
+    DialogSettingsDiscarded& operator=(const DialogSettingsDiscarded&) = delete;
+
+private:
+    QString m_userPath;
+};
+
 }  // namespace
 
 bool AfxRunFileDialog(QWidget* parent, const AfxFileDialogRequest& request, QString& fileName)
 {
+    const DialogSettingsDiscarded noDialogSettings;
     QFileDialog dialog(parent, request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new QIdentityProxyModel(&dialog));

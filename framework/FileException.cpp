@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "framework/AfxIds.h"
+#include "framework/FileNames.h"
 #include "framework/Strings.h"
 
 CFileException::Cause CFileException::CauseFromErrno(int error)
@@ -41,4 +42,4 @@ UINT CFileException::MessageId() const
     }
 }
 
-QString CFileException::Message() const { return AfxLoadString(MessageId()).arg(m_strFileName); }
+QString CFileException::Message() const { return AfxLoadString(MessageId()).arg(AfxDisplayFileName(m_strFileName)); }

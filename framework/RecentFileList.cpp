@@ -1,15 +1,29 @@
 #include "framework/RecentFileList.h"
 
+#include <QFontMetrics>
+
+#include "framework/FileNames.h"
+
 namespace {
 const char* const kGroup = "Recent File List";
+constexpr int MRU_MAX_LENGTH = 30;
+
+QString menuText(int nIndex, const QString& shown)
+{
+    QString text = shown;
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));  // a path's "&" is no mnemonic
+    return QStringLiteral("&%1 ").arg(nIndex + 1) + text;
 }
+
+}  // namespace
 
 QStringList AfxReadRecentFiles(QSettings& settings, int maxEntries)
 {
     QStringList files;
     settings.beginGroup(kGroup);
     for (int i = 1; i <= maxEntries; ++i) {
-        const QString path = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        const QVariant value = settings.value(QStringLiteral("File%1").arg(i));
+        const QString path = value.typeId() == QMetaType::QByteArray ? AfxDecodeFileName(value.toByteArray()) : value.toString();
         if (!path.isEmpty())
             files << path;
     }
@@ -21,16 +35,19 @@ void AfxWriteRecentFiles(QSettings& settings, const QStringList& files)
 {
     settings.remove(kGroup);
     settings.beginGroup(kGroup);
-    for (int i = 0; i < files.size(); ++i)
-        settings.setValue(QStringLiteral("File%1").arg(i + 1), files[i]);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString key = QStringLiteral("File%1").arg(i + 1);
+        if (AfxHasRawBytes(files[i]))
+            settings.setValue(key, AfxEncodeFileName(files[i]));
+        else
+            settings.setValue(key, files[i]);
+    }
     settings.endGroup();
 }
 
 void AfxAddRecentFile(QStringList& files, const QString& path, int maxEntries)
 {
-    for (int i = files.size() - 1; i >= 0; --i)
-        if (files[i].compare(path, Qt::CaseInsensitive) == 0)
-            files.removeAt(i);
+    files.removeAll(path);
     files.prepend(path);
     while (files.size() > maxEntries)
         files.removeLast();
@@ -57,7 +74,12 @@ QString AfxAbbreviatePath(const QString& path, int maxLength)
 
 QString AfxRecentFileMenuText(int nIndex, const QString& path, int maxLength)
 {
-    QString shown = AfxAbbreviatePath(path, maxLength);
-    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));  // a path's "&" is no mnemonic
-    return QStringLiteral("&%1 ").arg(nIndex + 1) + shown;
+    return menuText(nIndex, AfxAbbreviatePath(AfxDisplayFileName(path), maxLength));
+}
+
+QString AfxRecentFileMenuText(int nIndex, const QString& path, const QFontMetrics& metrics, int maxWidth)
+{
+    const QString shown = AfxAbbreviatePath(AfxDisplayFileName(path), MRU_MAX_LENGTH);
+    const QString prefix = menuText(nIndex, QString());
+    return menuText(nIndex, metrics.elidedText(shown, Qt::ElideMiddle, maxWidth - metrics.horizontalAdvance(prefix)));
 }

@@ -2,25 +2,28 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTimer>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "framework/FileNames.h"
+#include "framework/LocalListener.h"
+
 namespace {
 
 const QByteArray kAccepted = QByteArrayLiteral("ok\n");
 constexpr qint64 MAX_REQUEST = 16 * 1024;  // a path, percent-encoded, and then some
+constexpr int REQUEST_DEADLINE_MS = 2000;
+constexpr int MAX_CONNECTIONS = 32;
 
-// Whether the process at the other end of the socket runs as this user.
-bool peerIsThisUser(const QLocalSocket& socket)
+// Whether the process at the other end of the connection runs as this user.
+bool peerIsThisUser(qintptr fd)
 {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    return getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
-        credentials.uid == getuid();
+    return getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == getuid();
 }
 
 }  // namespace
@@ -41,50 +44,52 @@ CShellOpenChannel::~CShellOpenChannel() = default;
 
 bool CShellOpenChannel::Listen(std::function<void(const QString&)> onOpen)
 {
-    if (m_name.isEmpty())
+    if (m_name.isEmpty() || m_listener)
         return false;
-    m_server = std::make_unique<QLocalServer>();
-    // No socket options: the folder is private already, and a plain bind fails when the name is
-    // taken, so of several starts at once exactly one becomes the listener.
-    if (!m_server->listen(m_name)) {
-        if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-            return false;
-        // A socket left behind by an instance that is gone: answer in its place.
-        QLocalSocket probe;
-        probe.connectToServer(m_name);
-        if (probe.waitForConnected(200))
-            return false;  // another instance answers
-        QLocalServer::removeServer(m_name);
-        if (!m_server->listen(m_name))
-            return false;
+    m_onOpen = std::move(onOpen);
+    m_connections = std::make_unique<QObject>();
+    m_listener = std::make_unique<CLocalListener>();
+    if (!m_listener->Listen(m_name, [this](int fd) { Serve(fd); })) {
+        m_listener.reset();
+        return false;
     }
-    QLocalServer* server = m_server.get();
-    QObject::connect(server, &QLocalServer::newConnection, server, [server, onOpen] {
-        while (QLocalSocket* socket = server->nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            if (!peerIsThisUser(*socket)) {
-                socket->abort();
-                continue;
-            }
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [server, socket, onOpen] {
-                if (!socket->canReadLine()) {
-                    if (socket->bytesAvailable() > MAX_REQUEST)
-                        socket->abort();
-                    return;
-                }
-                const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(socket->readLine().trimmed()));
-                if (!QDir::isAbsolutePath(path) || path.contains(QChar(0))) {
-                    socket->abort();
-                    return;
-                }
-                socket->write(kAccepted);
-                socket->flush();
-                // Reply first: the sender need not wait for a message box of ours.
-                QTimer::singleShot(0, server, [onOpen, path] { onOpen(path); });
-            });
-        }
-    });
     return true;
+}
+
+void CShellOpenChannel::Serve(int fd)
+{
+    if (m_connections->children().size() >= MAX_CONNECTIONS || !peerIsThisUser(fd)) {
+        ::close(fd);
+        return;
+    }
+    auto* socket = new QLocalSocket(m_connections.get());
+    if (!socket->setSocketDescriptor(fd)) {
+        ::close(fd);
+        delete socket;
+        return;
+    }
+    const auto drop = [socket] {
+        socket->abort();
+        socket->deleteLater();
+    };
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(REQUEST_DEADLINE_MS, socket, drop);
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, drop] {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > MAX_REQUEST)
+                drop();
+            return;
+        }
+        const QString path = AfxDecodeFileName(QByteArray::fromPercentEncoding(socket->readLine().trimmed()));
+        if (!QDir::isAbsolutePath(path) || path.contains(QChar(0))) {
+            drop();
+            return;
+        }
+        socket->write(kAccepted);
+        socket->disconnectFromServer();
+        // Reply first: the sender need not wait for a message box of ours.
+        QTimer::singleShot(0, m_connections.get(), [onOpen = m_onOpen, path] { onOpen(path); });
+    });
 }
 
 bool CShellOpenChannel::Forward(const QString& name, const QString& path, int timeoutMs)
@@ -93,9 +98,9 @@ bool CShellOpenChannel::Forward(const QString& name, const QString& path, int ti
         return false;
     QLocalSocket socket;
     socket.connectToServer(name);
-    if (!socket.waitForConnected(timeoutMs) || !peerIsThisUser(socket))
+    if (!socket.waitForConnected(timeoutMs) || !peerIsThisUser(socket.socketDescriptor()))
         return false;
-    socket.write(path.toUtf8().toPercentEncoding() + '\n');
+    socket.write(AfxEncodeFileName(path).toPercentEncoding() + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     QByteArray reply;

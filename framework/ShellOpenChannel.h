@@ -8,7 +8,8 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
+class CLocalListener;
+class QObject;
 
 class CShellOpenChannel {
 public:
@@ -23,8 +24,12 @@ public:
     static bool Forward(const QString& name, const QString& path, int timeoutMs = 2000);
 
 private:
+    void Serve(int fd);
+
     QString m_name;
-    std::unique_ptr<QLocalServer> m_server;
+    std::function<void(const QString&)> m_onOpen;
+    std::unique_ptr<QObject> m_connections;  // parent of the connections being served
+    std::unique_ptr<CLocalListener> m_listener;
 };
 
 // One channel per user and settings: instances that share their settings share a channel.

@@ -3,15 +3,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "framework/AfxIds.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
+#include "framework/EndSignals.h"
 #include "framework/FileDialog.h"
+#include "framework/FileException.h"
+#include "framework/FileNames.h"
 #include "framework/FrameWnd.h"
 #include "framework/RecentFileList.h"
 #include "framework/Resources.h"
@@ -20,6 +24,8 @@
 namespace {
 CWinApp* g_pApp = nullptr;
 constexpr int SHELL_OPEN_RETRY_MS = 250;
+// A recent-file entry takes at most this share of the screen's width.
+constexpr int MRU_SCREEN_WIDTH_DIVISOR = 2;
 const char* const kSettingsGroup = "Settings";
 const char* const kPreviewPages = "PreviewPages";
 }  // namespace
@@ -87,10 +93,22 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 void CWinApp::SaveStdProfileSettings()
 {
     auto settings = OpenSettings();
-    if (m_nMaxMRU > 0)
-        AfxWriteRecentFiles(*settings, m_recentFiles);
+    WriteRecentFiles(*settings);
     if (m_nNumPreviewPages != 0)
         settings->setValue(QStringLiteral("%1/%2").arg(kSettingsGroup, kPreviewPages), m_nNumPreviewPages);
+}
+
+void CWinApp::WriteRecentFiles(QSettings& settings) const
+{
+    if (m_nMaxMRU > 0)
+        AfxWriteRecentFiles(settings, m_recentFiles);
+}
+
+void CWinApp::RecentFilesChanged()
+{
+    // Written at once, so that neither a crash nor a power cut loses an entry.
+    if (m_bSaveSettingsOnExit)
+        WriteRecentFiles(*OpenSettings());
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templates.emplace_back(pTemplate); }
@@ -186,7 +204,7 @@ BOOL CWinApp::CarryOutShellCommand(CCommandLineInfo& rCmdInfo)
         // A shell open request: the instance already running takes the file, if there is one.
         // Claiming the channel first means one of several starts at once becomes that instance.
         if (!rCmdInfo.m_strFileName.isEmpty()) {
-            const QString path = QFileInfo(rCmdInfo.m_strFileName).absoluteFilePath();
+            const QString path = AfxAbsolutePath(rCmdInfo.m_strFileName);
             if (m_bShellOpen && !ListenForShellOpen() && CShellOpenChannel::Forward(ShellOpenChannelName(), path)) {
                 m_bSaveSettingsOnExit = false;
                 m_nExitCodeOnInitFailure = 0;
@@ -230,14 +248,19 @@ BOOL CWinApp::CarryOutShellCommand(CCommandLineInfo& rCmdInfo)
 CDocument* CWinApp::OpenDocumentFile(const QString& lpszFileName)
 {
     CDocTemplate* tmpl = GetDocTemplate();
-    if (!tmpl || lpszFileName.isEmpty())
+    if (!tmpl)
         return nullptr;
+    if (lpszFileName.isEmpty()) {
+        // An empty name is a file that is not there, like any other.
+        AfxMessageBox(CFileException(CFileException::fileNotFound, lpszFileName).Message(), MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     QString path = lpszFileName;
     if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
         path = path.mid(1, path.size() - 2);
-    path = QFileInfo(path).absoluteFilePath();
+    path = AfxAbsolutePath(path);
     // The file that is already the document is not read again.
-    if (CDocument* doc = tmpl->GetOnlyDocument(); doc && !doc->GetPathName().isEmpty() && doc->GetPathName().compare(path, Qt::CaseInsensitive) == 0) {
+    if (CDocument* doc = tmpl->GetOnlyDocument(); doc && !doc->GetPathName().isEmpty() && doc->GetPathName() == path) {
         if (m_pMainWnd && m_pMainWnd->GetSafeWidget())
             m_pMainWnd->GetSafeWidget()->activateWindow();
         return doc;
@@ -250,8 +273,12 @@ CDocument* CWinApp::OpenDocumentFile(const QString& lpszFileName)
 
 void CWinApp::AddToRecentFileList(const QString& lpszPathName)
 {
-    if (m_nMaxMRU > 0)
-        AfxAddRecentFile(m_recentFiles, lpszPathName, m_nMaxMRU);
+    if (m_nMaxMRU <= 0)
+        return;
+    const QStringList before = m_recentFiles;
+    AfxAddRecentFile(m_recentFiles, lpszPathName, m_nMaxMRU);
+    if (m_recentFiles != before)
+        RecentFilesChanged();
 }
 
 void CWinApp::OnFileNew()
@@ -273,8 +300,8 @@ void CWinApp::OnOpenRecentFile(UINT nID)
     if (index < 0 || index >= m_recentFiles.size())
         return;
     const QString path = m_recentFiles[index];
-    if (!OpenDocumentFile(path))
-        m_recentFiles.removeAll(path);
+    if (!OpenDocumentFile(path) && m_recentFiles.removeAll(path) > 0)
+        RecentFilesChanged();
 }
 
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
@@ -282,11 +309,14 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
     auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
     if (!frame)
         return;
+    const QFontMetrics metrics(QApplication::font("QMenu"));
+    const QScreen* screen = frame->GetSafeWidget()->screen();
+    const int maxWidth = (screen ? screen->availableGeometry().width() : 640) / MRU_SCREEN_WIDTH_DIVISOR;
     for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE16; ++id) {
         QAction* action = frame->GetCommandAction(id);
         const int index = int(id - ID_FILE_MRU_FILE1);
         if (index < m_recentFiles.size()) {
-            action->setText(AfxRecentFileMenuText(index, m_recentFiles[index]));
+            action->setText(AfxRecentFileMenuText(index, m_recentFiles[index], metrics, maxWidth));
             action->setVisible(true);
             action->setEnabled(true);
         } else if (id == ID_FILE_MRU_FILE1) {
@@ -303,6 +333,14 @@ void CWinApp::OnAppExit()
 {
     if (m_pMainWnd && m_pMainWnd->GetSafeWidget())
         m_pMainWnd->GetSafeWidget()->close();
+}
+
+void CWinApp::OnEndSignal()
+{
+    m_bEndRequested = true;
+    OnAppExit();
+    // Also ends the loop of a message box or dialog that is up, and the main loop without a window.
+    QCoreApplication::exit(0);
 }
 
 int CWinApp::DoMessageBox(const QString& prompt, UINT nType, UINT)
@@ -348,6 +386,24 @@ void CWinApp::DestroyMainWindow()
     m_templates.clear();
 }
 
+namespace {
+
+// exit() called while the message loop runs: Qt does that when the connection to the display
+// breaks. The windows cannot be torn down without it, so settings are written and the process
+// ends here, before static destruction reaches them.
+void endWithoutWindows()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->m_bRunning)
+        return;
+    app->m_bRunning = false;
+    if (app->m_bSaveSettingsOnExit)
+        app->SaveStdProfileSettings();
+    std::_Exit(EXIT_FAILURE);
+}
+
+}  // namespace
+
 int AfxWinMain(int argc, char** argv)
 {
     CWinApp* app = AfxGetApp();
@@ -357,13 +413,19 @@ int AfxWinMain(int argc, char** argv)
     if (app->m_pszAppName.isEmpty())
         app->m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
     QApplication::setApplicationName(app->m_pszAppName);
-    app->m_arguments = QApplication::arguments().mid(1);
+    app->m_arguments = AfxDecodeArguments(argc, argv);
 
     int result = 0;
-    if (app->InitInstance())
-        result = app->Run();
-    else
+    const CEndSignals endSignals([app] { app->OnEndSignal(); });
+    if (app->InitInstance()) {
+        if (!app->m_bEndRequested) {
+            app->m_bRunning = std::atexit(endWithoutWindows) == 0;
+            result = app->Run();
+            app->m_bRunning = false;
+        }
+    } else {
         result = app->m_nExitCodeOnInitFailure;
+    }
     const int exitCode = app->ExitInstance();
     if (result == 0)
         result = exitCode;

@@ -54,6 +54,8 @@ public:
     void OnOpenRecentFile(UINT nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     void OnAppExit();
+    // SIGTERM, SIGHUP or SIGINT: ends the program as Exit does.
+    void OnEndSignal();
 
     // Every message box and file dialog goes through these, so tests can answer them.
     virtual int DoMessageBox(const QString& prompt, UINT nType, UINT nIDPrompt);
@@ -68,6 +70,8 @@ public:
     bool m_bSaveSettingsOnExit = true;
     // The exit code when InitInstance answers false: a failed start, unless the command was done.
     int m_nExitCodeOnInitFailure = 1;
+    bool m_bEndRequested = false;  // an end signal came: the message loop is not to run
+    bool m_bRunning = false;       // the message loop runs
 
     // Destroys the main window, then the templates with their documents (the end of a run).
     void DestroyMainWindow();
@@ -78,6 +82,8 @@ private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     QStringList m_recentFiles;
     int m_nMaxMRU = 0;
+    void WriteRecentFiles(QSettings& settings) const;
+    void RecentFilesChanged();
     bool m_bShellOpen = false;
     std::unique_ptr<CShellOpenChannel> m_shellOpenChannel;
     QString ShellOpenChannelName() const;

@@ -1,7 +1,11 @@
 #include <QAction>
 #include <QMenu>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "AppFixture.h"
+#include "framework/FileNames.h"
 #include "framework/RecentFileList.h"
 
 namespace {
@@ -54,8 +58,8 @@ private slots:
         QTest::newRow("seven keep the last six") << QStringList{"1", "2", "3", "4", "5", "6", "7"} << QStringList{"7", "6", "5", "4", "3", "2"};
         QTest::newRow("repeat moves to the top") << QStringList{"a", "b", "c", "a"} << QStringList{"a", "c", "b"};
         QTest::newRow("repeat of the last of six") << QStringList{"1", "2", "3", "4", "5", "6", "1"} << QStringList{"1", "6", "5", "4", "3", "2"};
-        // Letter case does not tell entries apart; the newer spelling stays.
-        QTest::newRow("repeat in another letter case") << QStringList{"Case", "x", "case"} << QStringList{"case", "x"};
+        // Names are compared as the file system compares them: letter case makes another file.
+        QTest::newRow("another letter case is another file") << QStringList{"Case", "x", "case"} << QStringList{"case", "x", "Case"};
     }
 
     void loads()
@@ -119,6 +123,62 @@ private slots:
         QCOMPARE(next->RecentFiles(), files);
         QCOMPARE(shownFileMenu(next->Frame()).mid(5, 3),
                  (QStringList{entry(0, files[0]), entry(1, files[1]), entry(2, files[2])}));
+    }
+
+    // Written as soon as it changes, so a crash or a power cut loses nothing; names that are not
+    // UTF-8 keep their bytes, and entries written as text before stay readable.
+    void writtenOnChange()
+    {
+        Sandbox box;
+        const QByteArray rawName = QFile::encodeName(box.path(QString())) + "/caf\xe9.bin";
+        const QString text = box.WriteCapture(QStringLiteral("caf\u00e9.bin"), "t");
+        {
+            auto settings = box.Settings();
+            settings->setValue(QStringLiteral("Recent File List/File1"), text);
+        }
+        const int fd = ::open(rawName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, QByteArray(401, 'r').constData(), 401), ssize_t(401));
+        ::close(fd);
+        const auto removeRaw = qScopeGuard([&] { ::unlink(rawName.constData()); });
+
+        auto app = StartApp({});
+        QCOMPARE(app->RecentFiles(), QStringList{text});
+        const QString raw = AfxDecodeFileName(rawName);
+        openByCommand(*app, raw);
+        QVERIFY2(app->messages.isEmpty(), qPrintable(app->messages.join(QLatin1Char('\n'))));
+        QCOMPARE(app->Frame()->GetWindowText(), QStringLiteral("caf\uFFFD.bin - kivrel"));
+
+        // No exit yet: the settings hold the list already.
+        auto settings = box.Settings();
+        QCOMPARE(settings->value(QStringLiteral("Recent File List/File1")).toByteArray(), rawName);
+        QCOMPARE(settings->value(QStringLiteral("Recent File List/File2")).toString(), text);
+        QCOMPARE(shownFileMenu(app->Frame()).at(5), entry(0, raw));
+        QVERIFY(entry(0, raw).endsWith(QStringLiteral("caf\uFFFD.bin")));
+        app.reset();
+        QCOMPARE(StartApp({})->RecentFiles(), (QStringList{raw, text}));
+    }
+
+    // However long an entry, the File menu stays narrower than the screen: folders go first, then
+    // the middle of the file name.
+    void longEntriesFitTheScreen()
+    {
+        Sandbox box;
+        const QString longName = QStringLiteral("/data/") + QString(10000, QLatin1Char('n')) + QStringLiteral("-end.bin");
+        const QString longFolders = QStringLiteral("/data/") + QString(10000, QLatin1Char('f')) + QStringLiteral("/short.bin");
+        {
+            auto settings = box.Settings();
+            settings->setValue(QStringLiteral("Recent File List/File1"), longName);
+            settings->setValue(QStringLiteral("Recent File List/File2"), longFolders);
+        }
+        auto app = StartApp({});
+        const QStringList items = shownFileMenu(app->Frame());
+        QCOMPARE(items.at(6), QStringLiteral("&2 /.../short.bin"));
+        const QString first = items.at(5);
+        QVERIFY2(first.startsWith(QStringLiteral("&1 nnn")) && first.endsWith(QStringLiteral("nnn-end.bin")), qPrintable(first.left(80)));
+        QVERIFY2(first.contains(QChar(0x2026)), "no ellipsis in the middle");
+        QMenu* menu = fileMenu(app->Frame());
+        QVERIFY2(menu->sizeHint().width() < menu->screen()->availableGeometry().width(), qPrintable(QString::number(menu->sizeHint().width())));
     }
 
     // More entries than the list holds are left in the settings unread.

@@ -86,6 +86,8 @@ private slots:
         QTest::newRow("-P any case") << QStringList{"-P", "$FILE"} << false << int(HiddenWindow) << "" << none << true << 0 << true;
         QTest::newRow("-pt file printer driver port") << QStringList{"-pt", "$FILE", "printer", "driver", "port"} << false << int(HiddenWindow) << "" << none << true << 0 << true;
         QTest::newRow("-p missing file") << QStringList{"-p", "$MISSING"} << false << int(HiddenWindow) << "" << QStringList{"$MISSING was not found."} << false << 1 << true;
+        // An empty name is a missing file like any other: the message, then the end.
+        QTest::newRow("empty file name") << QStringList{""} << false << int(NoWindow) << "" << QStringList{" was not found."} << false << 1 << true;
         // A leading "/" makes a path here, never the print switch.
         QTest::newRow("path beginning with /") << QStringList{"/p"} << false << int(NoWindow) << "" << QStringList{"/p was not found."} << false << 1 << true;
         QTest::newRow("unknown switch and file") << QStringList{"-frobnicate", "$FILE"} << true << int(MaximizedWindow) << "capture.bin - kivrel" << none << true << -1 << true;

@@ -10,6 +10,7 @@
 #include "acquisition/SampleStore.h"
 #include "framework/AfxIds.h"
 #include "framework/AfxTypes.h"
+#include "framework/FileNames.h"
 #include "framework/FrameWnd.h"
 
 namespace {
@@ -105,7 +106,6 @@ private slots:
         QTest::addColumn<QString>("spelling");  // how the current document's path is named again
 
         QTest::newRow("same path") << QStringLiteral("%1/Capture.bin wav");
-        QTest::newRow("other letter case") << QStringLiteral("%1/CAPTURE.BIN WAV");
         QTest::newRow("quoted") << QStringLiteral("\"%1/Capture.bin wav\"");
         QTest::newRow("relative") << QStringLiteral("Capture.bin wav");
     }
@@ -141,6 +141,69 @@ private slots:
         QVERIFY(f.Open(path));
         const QString mismatch = StoreMismatch({{0, 599, 400}, {600, LAST, -1}});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // Names differing only in letter case are two files, as the file system has them.
+    void otherLetterCaseIsAnotherFile()
+    {
+        const QString upper = FilePath(QStringLiteral("Case.bin"));
+        const QString lower = FilePath(QStringLiteral("case.bin"));
+        QVERIFY(WriteCaptureFile(upper, 300));
+        QVERIFY(WriteCaptureFile(lower, 500));
+        CaptureFixture f;
+        QVERIFY(f.Open(upper));
+        FillStore(STORE_MARKER);
+
+        QCOMPARE(f.Open(lower), f.Doc());
+
+        const QString mismatch = StoreMismatch({{0, 99, 400}, {100, 399, 100}, {400, LAST, -1}});
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QCOMPARE(f.Doc()->GetTitle(), QStringLiteral("case.bin"));
+        QCOMPARE(f.m_app.RecentFiles(), (QStringList{lower, upper}));
+    }
+
+    // Files that report no size but hold data (as under /proc) are read to their end.
+    void fileReportingNoSizeIsReadToItsEnd()
+    {
+        const QString path = QStringLiteral("/proc/self/cmdline");
+        if (!QFileInfo::exists(path) || QFileInfo(path).size() != 0)
+            QSKIP("no /proc here");
+        QFile expected(path);
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        const QByteArray content = expected.readAll();
+        QVERIFY(content.size() > 0 && content.size() < CAPTURE_HEADER_SIZE);
+        CaptureFixture f;
+        FillStore(STORE_MARKER);
+
+        QVERIFY(f.Open(path));
+
+        QVERIFY(f.m_app.m_boxes.isEmpty());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(g_samples), content.size()), content);
+        QCOMPARE(g_samples[content.size()], STORE_MARKER);
+    }
+
+    // A name that is not UTF-8 opens, and the document keeps its bytes.
+    void nonUtf8Name()
+    {
+        const QByteArray name = QFile::encodeName(m_dir.path()) + "/caf\xe9.bin";
+        const QString path = AfxDecodeFileName(name);
+        Fd out{::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
+        QVERIFY(out.fd >= 0);
+        const auto removeFile = qScopeGuard([&] { ::unlink(name.constData()); });
+        QByteArray content(1000, '\0');
+        for (int i = 0; i < content.size(); ++i)
+            content[i] = char(FileByte(i));
+        QCOMPARE(::write(out.fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+        CaptureFixture f;
+        FillStore(STORE_MARKER);
+
+        QCOMPARE(f.Open(path), f.Doc());
+
+        QVERIFY(f.m_app.m_boxes.isEmpty());
+        QVERIFY(StoreMismatch({{0, 599, 400}, {600, LAST, -1}}).isEmpty());
+        QCOMPARE(AfxEncodeFileName(f.Doc()->GetPathName()), name);
+        QCOMPARE(f.Doc()->GetTitle(), QStringLiteral("caf\uFFFD.bin"));
+        QCOMPARE(AfxEncodeFileName(f.m_app.RecentFiles().value(0)), name);
     }
 
     void badInput_data()

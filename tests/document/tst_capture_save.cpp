@@ -130,12 +130,41 @@ private slots:
         QCOMPARE(f.Doc()->GetPathName(), state == "untitled" ? QString() : path);
     }
 
+    // A writable file in a folder that takes no new file is written over in place.
+    void saveInReadOnlyFolder()
+    {
+        QTemporaryDir dir;
+        const QString old = dir.filePath(QStringLiteral("old.bin wav"));
+        QVERIFY(WriteCaptureFile(old, 1000));
+        CaptureFixture f;
+        QVERIFY(f.Open(old));
+        FillStoreScrambled();
+        const QFileDevice::Permissions dirPermissions = QFile::permissions(dir.path());
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(dir.path(), dirPermissions); });
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QFile probe(dir.filePath(QStringLiteral("probe")));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QSKIP("folder permissions do not stop this user from writing (running as root?)");
+        }
+
+        QVERIFY(f.Command(ID_FILE_SAVE));
+
+        QVERIFY(f.m_app.m_boxes.isEmpty());
+        QVERIFY(f.m_app.m_prompts.isEmpty());
+        const QByteArray saved = ReadWholeFile(old);
+        QCOMPARE(saved.size(), CAPTURE_HEADER_SIZE + SAMPLE_CAPACITY);
+        QVERIFY(saved.mid(CAPTURE_HEADER_SIZE) == QByteArray(reinterpret_cast<const char*>(g_samples), SAMPLE_CAPACITY));
+        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("old.bin wav")});
+    }
+
     void saveFailure_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("folder without write permission") << "read-only folder" << "Access to %1 was denied.";
+        // Neither a new file in the folder nor writing over the old one is allowed.
+        QTest::newRow("read-only file in a read-only folder") << "read-only folder" << "Access to %1 was denied.";
         QTest::newRow("parent is a regular file") << "parent is a file" << "%1 was not found.";
         // Fails part way through the writing, whoever runs the test.
         QTest::newRow("file size limit") << "size limit" << "An unknown error occurred while accessing %1.";
@@ -157,15 +186,18 @@ private slots:
         const auto restore = qScopeGuard([&] { QFile::setPermissions(dir.path(), dirPermissions); });
 
         QString target = old;
+        const QFileDevice::Permissions filePermissions = QFile::permissions(old);
+        const auto restoreFile = qScopeGuard([&] { QFile::setPermissions(old, filePermissions); });
         if (kind == "read-only folder") {
+            QVERIFY(QFile::setPermissions(old, QFileDevice::ReadOwner));
             QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             QFile probe(dir.filePath(QStringLiteral("probe")));
             if (probe.open(QIODevice::WriteOnly)) {
                 probe.remove();
                 QSKIP("folder permissions do not stop this user from writing (running as root?)");
             }
-            QVERIFY(f.Command(ID_FILE_SAVE));
-            QVERIFY(f.m_app.m_prompts.isEmpty());
+            f.m_app.m_promptAnswer = old;
+            QVERIFY(f.Command(ID_FILE_SAVE_AS));
         } else if (kind == "size limit") {
             rlimit limit {};
             QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);

@@ -59,6 +59,8 @@ public:
 
     // Starts the program; a second start reuses the same settings (a restart).
     void start(const QStringList& arguments);
+    // Sets a variable of the environment the next starts run in (DISPLAY for another X server).
+    void setEnvironment(const QString& name, const QString& value) { m_extraEnvironment.insert(name, value); }
     bool waitForExit(int timeoutMs = kWaitMs);
     QProcess& process() { return *m_process; }
     QString output() const;  // what it wrote so far, for failure messages
@@ -74,6 +76,7 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<QProcess> m_process;
     QString m_output;
+    QProcessEnvironment m_extraEnvironment;
 };
 
 // What every end-to-end test starts from: the display checked once, and for each test a fresh

@@ -7,7 +7,16 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QWidget>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "E2eHarness.h"
 #include "PseudoTerminal.h"
@@ -34,6 +43,30 @@ QString writeCapture(const QString& folder, const QString& name, const QByteArra
     file.write(QByteArray(400, char(0xEE)) + samples);
     return path;
 }
+
+// Connects without sending anything; -1 when the connection is refused or the queue is full.
+int idleConnection(const QByteArray& socketPath)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the other end has closed the connection.
+bool hungUp(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    char byte = 0;
+    return ::poll(&p, 1, 0) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+int openDescriptors(qint64 pid) { return int(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::System).size()); }
 
 QString titlePattern(const QString& documentTitle)
 {
@@ -136,6 +169,79 @@ private slots:
 
         QVERIFY(!waitForMainWindow(QStringLiteral("second.bin")).isEmpty());
         QCOMPARE(m_kivrel->windows(QStringLiteral(" - kivrel$")).size(), 1);
+    }
+
+    // Idle connections by the hundred, far more than the program may open descriptors, are
+    // dropped after a while; the channel stays and takes the next open request.
+    void shellOpenSurvivesIdleConnections()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizers' own checks need the descriptors this test takes from the program");
+#endif
+        const QString first = writeCapture(m_kivrel->folder(), QStringLiteral("first.bin"), captureSamples());
+        const QString second = writeCapture(m_kivrel->folder(), QStringLiteral("second.bin"), QByteArray(300, '\x80'));
+        start({first});
+        QVERIFY(!waitForMainWindow(QStringLiteral("first.bin")).isEmpty());
+        const QFileInfoList sockets = QDir(m_kivrel->folder() + QStringLiteral("/runtime")).entryInfoList({QStringLiteral("kivrel-*")}, QDir::System);
+        QCOMPARE(sockets.size(), 1);
+        const QByteArray socketPath = QFile::encodeName(sockets.first().filePath());
+
+        // Room for a score of connections at most, well below what the channel would serve at once.
+        const qint64 pid = m_kivrel->process().processId();
+        rlimit limit{};
+        QCOMPARE(::prlimit(pid_t(pid), RLIMIT_NOFILE, nullptr, &limit), 0);
+        limit.rlim_cur = rlim_t(openDescriptors(pid) + 20);
+        QCOMPARE(::prlimit(pid_t(pid), RLIMIT_NOFILE, &limit, nullptr), 0);
+
+        std::vector<int> connections;
+        for (int i = 0; i < 300; ++i)
+            if (const int fd = idleConnection(socketPath); fd >= 0)
+                connections.push_back(fd);
+        QVERIFY2(connections.size() > 40, qPrintable(QString::number(connections.size())));
+        const bool allDropped = waitFor([&] { return std::all_of(connections.begin(), connections.end(), hungUp); }, 30000);
+        for (const int fd : connections)
+            ::close(fd);
+        QVERIFY2(allDropped, "idle connections are kept");
+        QVERIFY(QFileInfo::exists(sockets.first().filePath()));
+
+        QProcess request;
+        request.setProcessEnvironment(m_kivrel->process().processEnvironment());
+        request.setChildProcessModifier(dieWithParent);
+        request.start(QStringLiteral(KIVREL_PROGRAM), {QStringLiteral("-dde"), second});
+        QVERIFY(request.waitForFinished(kWaitMs));
+        QCOMPARE(request.exitCode(), 0);
+        QVERIFY(!waitForMainWindow(QStringLiteral("second.bin")).isEmpty());
+        QCOMPARE(m_kivrel->windows(QStringLiteral(" - kivrel$")).size(), 1);
+    }
+
+    // A name that is not UTF-8 reaches the running program through the channel byte for byte,
+    // and the recent-file list keeps it so.
+    void shellOpenKeepsNonUtf8Names()
+    {
+        start({});
+        QVERIFY(!waitForMainWindow(QStringLiteral("Untitled")).isEmpty());
+        const QByteArray name = QFile::encodeName(m_kivrel->folder()) + "/caf\xe9.bin";
+        // Qt cannot see the file to remove it with the folder.
+        const std::shared_ptr<void> removeFile(nullptr, [&name](void*) { ::unlink(name.constData()); });
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray content = QByteArray(400, 'H') + captureSamples();
+        QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+        ::close(fd);
+
+        // Only a shell passes those bytes on unchanged: QProcess takes its arguments as text.
+        QProcess request;
+        request.setProcessEnvironment(m_kivrel->process().processEnvironment());
+        request.setChildProcessModifier(dieWithParent);
+        request.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" -dde \"$(printf '%s/caf\\351.bin' \"$1\")\""),
+                                                  QStringLiteral(KIVREL_PROGRAM), m_kivrel->folder()});
+        QVERIFY(request.waitForFinished(kWaitMs));
+        QCOMPARE(request.exitCode(), 0);
+        const QString window = m_kivrel->waitForWindow(QStringLiteral("^caf.*\\.bin - kivrel$"));
+        QVERIFY2(!window.isEmpty(), qPrintable(m_kivrel->output()));
+        QCOMPARE(windowName(window), QStringLiteral("caf\uFFFD.bin - kivrel"));
+        QTRY_COMPARE_WITH_TIMEOUT(QSettings(m_kivrel->settingsFile(), QSettings::IniFormat).value(QStringLiteral("Recent File List/File1")).toByteArray(),
+                                  name, kWaitMs);
     }
 
     void missingFileEndsWithMessage()

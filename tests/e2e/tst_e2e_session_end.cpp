@@ -1,0 +1,121 @@
+// The end of a session: logout, shutdown, Ctrl+C and the X server going away end the program
+// cleanly, and the files opened in the session stay in the recent-file list.
+
+#include <QtTest>
+
+#include <signal.h>
+
+#include "E2eHarness.h"
+
+using namespace e2e;
+
+namespace {
+
+QString writeCapture(const QString& folder, const QString& name)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray(400, 'H') + QByteArray(300, '\x60'));
+    return path;
+}
+
+QString firstRecentFile(const QString& settingsFile)
+{
+    return QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("Recent File List/File1")).toString();
+}
+
+// An X server of the test's own, so that it can go away under the program.
+class PrivateXServer {
+public:
+    PrivateXServer()
+    {
+        m_process.setChildProcessModifier(dieWithParent);
+        m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
+                                                 QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
+        waitFor([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, 15000);
+        if (m_process.canReadLine())
+            m_display = QLatin1Char(':') + QString::fromLatin1(m_process.readLine().trimmed());
+    }
+
+    ~PrivateXServer()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    QString display() const { return m_display; }
+    bool shows(const QString& title)
+    {
+        return tool(QStringLiteral("xwininfo"), {QStringLiteral("-display"), m_display, QStringLiteral("-root"), QStringLiteral("-tree")}).contains(title);
+    }
+    void vanish()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
+    QString m_display;
+};
+
+}  // namespace
+
+class TestE2eSessionEnd : public ProgramTest {
+    Q_OBJECT
+
+    QString startWith(const QString& file)
+    {
+        m_kivrel->start({QStringLiteral("--port=%1").arg(QString::fromStdString(m_pty->slavePath())), file});
+        return m_kivrel->waitForWindow(QStringLiteral("^%1 - kivrel$").arg(QRegularExpression::escape(QFileInfo(file).fileName())));
+    }
+
+private slots:
+    void endSignalEndsAsExitDoes_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    void endSignalEndsAsExitDoes()
+    {
+        QFETCH(int, signal);
+        const QString path = writeCapture(m_kivrel->folder(), QStringLiteral("session.bin"));
+        QVERIFY2(!startWith(path).isEmpty(), qPrintable(m_kivrel->output()));
+        // The list is written as soon as it changes, not only at the end.
+        QTRY_COMPARE_WITH_TIMEOUT(firstRecentFile(m_kivrel->settingsFile()), path, kWaitMs);
+
+        QVERIFY(QFile::remove(m_kivrel->settingsFile()));
+        QCOMPARE(::kill(pid_t(m_kivrel->process().processId()), signal), 0);
+        QVERIFY2(m_kivrel->waitForExit(), "the program runs on after the signal");
+        QCOMPARE(m_kivrel->process().exitStatus(), QProcess::NormalExit);
+        QVERIFY2(m_kivrel->process().exitCode() == 0, qPrintable(m_kivrel->output()));
+        // Written again at the end, as Exit writes it.
+        QCOMPARE(firstRecentFile(m_kivrel->settingsFile()), path);
+    }
+
+    // Qt ends the process from inside the event loop when the display connection breaks; the
+    // program must not crash on its way out.
+    void displayGoesAway()
+    {
+        PrivateXServer server;
+        QVERIFY2(!server.display().isEmpty(), "Xvfb did not start");
+        m_kivrel->setEnvironment(QStringLiteral("DISPLAY"), server.display());
+        const QString path = writeCapture(m_kivrel->folder(), QStringLiteral("display.bin"));
+        m_kivrel->start({QStringLiteral("--port=%1").arg(QString::fromStdString(m_pty->slavePath())), path});
+        QVERIFY2(waitFor([&] { return server.shows(QStringLiteral("\"display.bin - kivrel\"")); }), qPrintable(m_kivrel->output()));
+        QTest::qWait(300);  // a few ticks of painting
+
+        server.vanish();
+        QVERIFY2(m_kivrel->waitForExit(), "the program runs on without its display");
+        QVERIFY2(m_kivrel->process().exitStatus() == QProcess::NormalExit, qPrintable(m_kivrel->output()));
+        QCOMPARE(firstRecentFile(m_kivrel->settingsFile()), path);
+    }
+};
+
+KIVREL_E2E_MAIN(TestE2eSessionEnd)
+#include "tst_e2e_session_end.moc"
