@@ -30,7 +30,7 @@ void CKivrelView::OnDraw(CDC* pDC)
             }
         }
     } else {
-        GrowBackBuffer(pDC, width, height);
+        FitBackBuffer(pDC, width, height);
     }
 
     m_pMemDC->OffsetViewportOrg(-left, -top);
@@ -48,18 +48,20 @@ void CKivrelView::OnDraw(CDC* pDC)
     pDC->BitBlt(left, top, width, height, m_pMemDC, 0, 0, SRCCOPY);
 }
 
-void CKivrelView::GrowBackBuffer(CDC* pDC, int width, int height)
+void CKivrelView::FitBackBuffer(CDC* pDC, int width, int height)
 {
     const QImage& pixels = g_bmpBackBuffer.Image();
-    if (width <= pixels.width() && height <= pixels.height())
-        return;
-    const int newWidth = std::max(width, pixels.width());
-    const int newHeight = std::max(height, pixels.height());
-    m_pMemDC->ReleaseBitmap();
-    g_bmpBackBuffer.DeleteObject();
-    if (!g_bmpBackBuffer.CreateCompatibleBitmap(pDC, newWidth, newHeight))
-        return;
-    m_pMemDC->SelectObject(&g_bmpBackBuffer);
+    if (width > pixels.width() || height > pixels.height()) {
+        const int newWidth = std::max(width, pixels.width());
+        const int newHeight = std::max(height, pixels.height());
+        m_pMemDC->ReleaseBitmap();
+        g_bmpBackBuffer.DeleteObject();
+        if (!g_bmpBackBuffer.CreateCompatibleBitmap(pDC, newWidth, newHeight))
+            return;
+        m_pMemDC->SelectObject(&g_bmpBackBuffer);
+    }
+    // The clip follows the client area both ways: a clip left from a smaller paint would keep
+    // a later, larger picture from being drawn.
     m_pMemDC->ResetClip();
     m_pMemDC->IntersectClipRect(&g_rcDraw);
 }

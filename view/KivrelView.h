@@ -33,7 +33,7 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Grows the surface when the client area outgrew it, so nothing drawn at the bottom or
-    // right is cut off.
-    void GrowBackBuffer(CDC* pDC, int width, int height);
+    // Grows the surface when the client area outgrew it and clips it to the client area of
+    // this paint, so the whole picture is drawn whatever sizes came before.
+    void FitBackBuffer(CDC* pDC, int width, int height);
 };

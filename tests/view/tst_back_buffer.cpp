@@ -97,6 +97,39 @@ private slots:
         QVERIFY(!AnyPixelIn(image, QRect(0, 0, second.width(), second.height() - 62), IsTraceColour));
         QVERIFY(image == expected);
     }
+
+    void wholeAfterSizes_data()
+    {
+        QTest::addColumn<QList<QSize>>("sizes");
+        // Sizes a window goes through: the bars take 50 rows at the top and 22 at the bottom.
+        QTest::newRow("wider only") << QList<QSize>{{400, 500}, {700, 500}, {1000, 500}};
+        QTest::newRow("taller only") << QList<QSize>{{600, 300}, {600, 450}, {600, 700}};
+        QTest::newRow("both") << QList<QSize>{{300, 200}, {500, 400}, {900, 700}};
+        QTest::newRow("shrink, then grow") << QList<QSize>{{800, 600}, {300, 200}, {600, 400}, {800, 600}};
+        QTest::newRow("wide and short, narrow and tall, wide and short") << QList<QSize>{{1000, 300}, {300, 800}, {1000, 300}};
+        QTest::newRow("bars hidden and shown at different sizes")
+            << QList<QSize>{{1024, 646}, {960, 646}, {960, 718}, {960, 646}, {1024, 718}, {1024, 646}};
+        QTest::newRow("narrower than a trace, then wide") << QList<QSize>{{80, 600}, {1200, 90}, {1200, 600}};
+    }
+
+    // Whatever sizes came before, a paint shows the whole picture a fresh view draws at its size.
+    void wholeAfterSizes()
+    {
+        QFETCH(QList<QSize>, sizes);
+        SawTooth();
+        g_writeIndex = 77;
+        const QSize last = sizes.last();
+        const QImage expected = RenderFresh(last);
+
+        const auto view = MakeView(sizes.first().width(), sizes.first().height());
+        for (const QSize& size : sizes) {
+            view->GetSafeWidget()->resize(size);
+            RenderView(*view);
+        }
+        const QImage image = RenderView(*view);
+        QCOMPARE(image.size(), last);
+        QVERIFY(image == expected);
+    }
 };
 
 QTEST_MAIN(TestBackBuffer)
