@@ -145,6 +145,9 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
 {
     if (!m_painter || !pSrcDC || !pSrcDC->m_pPixels)
         return FALSE;
+    // An empty source rectangle would mean the whole image to Qt.
+    if (nWidth <= 0 || nHeight <= 0)
+        return TRUE;
     m_painter->setCompositionMode(QPainter::CompositionMode_Source);
     m_painter->drawImage(QPoint(x, y), *pSrcDC->m_pPixels, QRect(xSrc, ySrc, nWidth, nHeight));
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -2,7 +2,6 @@
 
 #include "ViewTestSupport.h"
 #include "view/DrawingResources.h"
-#include "view/PlotLayout.h"
 
 namespace {
 
@@ -53,12 +52,14 @@ private slots:
         QTest::addColumn<QSize>("first");
         QTest::addColumn<QSize>("second");
         QTest::addColumn<bool>("rebuilt");
-        QTest::newRow("same size") << QSize(800, 600) << QSize(800, 600) << false;
-        QTest::newRow("taller") << QSize(800, 400) << QSize(800, 600) << true;
-        QTest::newRow("wider") << QSize(500, 600) << QSize(800, 600) << true;
-        QTest::newRow("larger") << QSize(400, 300) << QSize(800, 600) << true;
-        QTest::newRow("smaller") << QSize(800, 600) << QSize(400, 300) << false;
-        QTest::newRow("taller, narrower") << QSize(800, 300) << QSize(400, 600) << true;
+        // (780 x 90 / 100) - 60 = 642 samples at a width of 800, (380 x 90 / 100) - 60 = 282 at 400.
+        QTest::addColumn<int>("ringLength");
+        QTest::newRow("same size") << QSize(800, 600) << QSize(800, 600) << false << 642;
+        QTest::newRow("taller") << QSize(800, 400) << QSize(800, 600) << true << 642;
+        QTest::newRow("wider") << QSize(500, 600) << QSize(800, 600) << true << 642;
+        QTest::newRow("larger") << QSize(400, 300) << QSize(800, 600) << true << 642;
+        QTest::newRow("smaller") << QSize(800, 600) << QSize(400, 300) << false << 282;
+        QTest::newRow("taller, narrower") << QSize(800, 300) << QSize(400, 600) << true << 282;
     }
 
     // Whatever came before, the second paint shows exactly the picture a fresh view would, with
@@ -86,7 +87,7 @@ private slots:
         QCOMPARE(SurfaceSerial() != serial, rebuilt);
         QVERIFY(g_bmpBackBuffer.Image().width() >= second.width());
         QVERIFY(g_bmpBackBuffer.Image().height() >= second.height());
-        QCOMPARE(g_ringLength, ComputePlotLayout(CRect{0, 0, second.width(), second.height()}).ringLength);
+        QTEST(g_ringLength, "ringLength");
 
         // The parts placed from the bottom and right edges are the first to go when cut off.
         const int right = second.width() - 10;
