@@ -38,9 +38,12 @@ void CKivrelView::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == POLL_TIMER_ID) {
         unsigned char* data = nullptr;
         const int n = m_comPort.ReadAvailable(&data, m_nPort);
-        if (n > 0)
+        // Only what the new samples change is repainted; a quiet line repaints nothing.
+        if (n > 0) {
+            const int from = g_writeIndex;
             AppendSamples(data, n);
-        InvalidateRect(nullptr, FALSE);
+            InvalidateTrace(from, n);
+        }
     }
     Default();
 }
