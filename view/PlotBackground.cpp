@@ -40,16 +40,17 @@ void PlotBackground::Restore(QImage& surface, const CRect& box) const
     const CRect r{std::max(box.left, m_area.left), std::max(box.top, m_area.top), std::min(box.right, m_area.right), std::min(box.bottom, m_area.bottom)};
     if (r.right <= r.left || r.bottom <= r.top)
         return;
-    for (int y = r.top; y < r.bottom; ++y) {
-        QRgb* p = reinterpret_cast<QRgb*>(surface.scanLine(y));
-        std::fill(p + r.left, p + r.right, m_fill);
-    }
+    uchar* const bits = surface.bits();  // once: every scanLine() call checks for sharing
+    const qsizetype stride = surface.bytesPerLine();
+    const auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+    for (int y = r.top; y < r.bottom; ++y)
+        std::fill(row(y) + r.left, row(y) + r.right, m_fill);
     for (int x = r.left; x < r.right; ++x) {
         const auto begin = m_ink.begin() + m_columnStart[std::size_t(x - m_area.left)];
         const auto end = m_ink.begin() + m_columnStart[std::size_t(x - m_area.left) + 1];
         auto it = std::lower_bound(begin, end, r.top, [](const Ink& ink, int y) { return ink.y < y; });
         for (; it != end && it->y < r.bottom; ++it)
-            reinterpret_cast<QRgb*>(surface.scanLine(it->y))[x] = it->colour;
+            row(it->y)[x] = it->colour;
     }
 }
 
