@@ -145,6 +145,9 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
 {
     if (!m_painter || !pSrcDC || !pSrcDC->m_pPixels)
         return FALSE;
+    // An empty source rectangle would mean the whole image to Qt.
+    if (nWidth <= 0 || nHeight <= 0)
+        return TRUE;
     m_painter->setCompositionMode(QPainter::CompositionMode_Source);
     m_painter->drawImage(QPoint(x, y), *pSrcDC->m_pPixels, QRect(xSrc, ySrc, nWidth, nHeight));
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -211,6 +214,19 @@ int CDC::IntersectClipRect(const CRect* lpRect)
     return 1;
 }
 
+int CDC::GetClipBox(CRect* lpRect) const
+{
+    CRect device{};
+    if (m_clip)
+        device = *m_clip;
+    else if (m_pPixels)
+        device = CRect{0, 0, m_pPixels->width(), m_pPixels->height()};
+    const int dx = m_viewportOrg.x - m_windowOrg.x;
+    const int dy = m_viewportOrg.y - m_windowOrg.y;
+    *lpRect = CRect{device.left - dx, device.top - dy, device.right - dx, device.bottom - dy};
+    return device.right > device.left && device.bottom > device.top ? SIMPLEREGION : NULLREGION;
+}
+
 void CDC::ResetClip()
 {
     m_clip.reset();
@@ -232,8 +248,9 @@ UINT CDC::SetTextAlign(UINT nFlags)
     return previous;
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd)
+CPaintDC::CPaintDC(CWnd* pWnd, const CRect& rcPaint)
 {
     m_bAttached = true;
     BeginOn(pWnd->GetSafeWidget(), nullptr);
+    IntersectClipRect(&rcPaint);
 }

@@ -43,6 +43,9 @@ public:
     CPoint SetBrushOrg(int x, int y);
     int IntersectClipRect(const CRect* lpRect);
     void ResetClip();
+    // The smallest rectangle around what can be drawn (logical units): the clipping region, or
+    // for a paint context the area being painted.
+    int GetClipBox(CRect* lpRect) const;
     int SetBkMode(int nBkMode);
     UINT SetTextAlign(UINT nFlags);
 
@@ -75,5 +78,6 @@ private:
 // The context of a window's paint, valid for the duration of one paint event.
 class CPaintDC : public CDC {
 public:
-    explicit CPaintDC(CWnd* pWnd);
+    // rcPaint: the part of the window this paint must draw (the update region's bounds).
+    CPaintDC(CWnd* pWnd, const CRect& rcPaint);
 };

@@ -1,6 +1,7 @@
 #include "framework/LineRasterizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -73,74 +74,88 @@ inline void LineRasterizer::verticalSpan(int x, int yFrom, int yTo, QRgb color)
         *reinterpret_cast<QRgb*>(p) = color;
 }
 
-// One horizontal span per row, the centre stepping along the line; y0 <= y1.
+// One horizontal span per row, the centre stepping along the line; y0 <= y1. The ends are
+// squares of the pen's width (cap); the spans between may be longer (span).
 template <bool Clipped, int Width>
-void LineRasterizer::steepLine(int x0, int y0, int x1, int y1, int below, int above, QRgb color)
+void LineRasterizer::steepLine(int x0, int y0, int x1, int y1, Extent cap, Extent span, QRgb color)
 {
-    for (int y = y0 - below; y < y0; ++y)
-        horizontalSpan<Clipped, Width>(y, x0 - below, x0 + above, color);
+    for (int y = y0 - cap.below; y < y0; ++y)
+        horizontalSpan<Clipped, Width>(y, x0 - cap.below, x0 + cap.above, color);
     RoundedStep step(x1 - x0, y1 - y0);
     const int xStep = x1 < x0 ? -1 : 1;
     for (int y = y0, x = x0; y <= y1; ++y) {
-        horizontalSpan<Clipped, Width>(y, x - below, x + above, color);
+        horizontalSpan<Clipped, Width>(y, x - span.below, x + span.above, color);
         if (step.next())
             x += xStep;
     }
-    for (int y = y1 + 1; y <= y1 + above; ++y)
-        horizontalSpan<Clipped, Width>(y, x1 - below, x1 + above, color);
+    for (int y = y1 + 1; y <= y1 + cap.above; ++y)
+        horizontalSpan<Clipped, Width>(y, x1 - cap.below, x1 + cap.above, color);
 }
 
 // One vertical span per column; x0 <= x1.
 template <bool Clipped, int Width>
-void LineRasterizer::shallowLine(int x0, int y0, int x1, int y1, int below, int above, QRgb color)
+void LineRasterizer::shallowLine(int x0, int y0, int x1, int y1, Extent cap, Extent span, QRgb color)
 {
-    for (int x = x0 - below; x < x0; ++x)
-        verticalSpan<Clipped, Width>(x, y0 - below, y0 + above, color);
+    for (int x = x0 - cap.below; x < x0; ++x)
+        verticalSpan<Clipped, Width>(x, y0 - cap.below, y0 + cap.above, color);
     RoundedStep step(y1 - y0, x1 - x0);
     const int yStep = y1 < y0 ? -1 : 1;
     for (int x = x0, y = y0; x <= x1; ++x) {
-        verticalSpan<Clipped, Width>(x, y - below, y + above, color);
+        verticalSpan<Clipped, Width>(x, y - span.below, y + span.above, color);
         if (step.next())
             y += yStep;
     }
-    for (int x = x1 + 1; x <= x1 + above; ++x)
-        verticalSpan<Clipped, Width>(x, y1 - below, y1 + above, color);
+    for (int x = x1 + 1; x <= x1 + cap.above; ++x)
+        verticalSpan<Clipped, Width>(x, y1 - cap.below, y1 + cap.above, color);
+}
+
+LineRasterizer::Extent LineRasterizer::extent(int length)
+{
+    const int below = (length - 1) / 2;  // pixels before the centre line
+    return {below, length - 1 - below};
 }
 
 void LineRasterizer::drawLine(int x0, int y0, int x1, int y1, int width, QRgb color)
 {
-    const int below = (width - 1) / 2;  // pixels on each side of the centre line
-    const int above = width - 1 - below;
     const bool steep = std::abs(y1 - y0) >= std::abs(x1 - x0);
     if (steep ? y1 < y0 : x1 < x0) {
         std::swap(x0, x1);
         std::swap(y0, y1);
     }
+    // A span across the major axis is the width over the cosine of the slope, so a sloped line
+    // is as thick across as a level one.
+    const int major = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    const int spanLength = major == 0 ? width : int(std::lround(width * std::hypot(double(x1 - x0), double(y1 - y0)) / major));
+    const Extent cap = extent(width);
+    const Extent span = extent(spanLength);
 
     // Every pixel the line can touch; per-pixel clipping only where that box leaves the clip.
-    const int left = std::min(x0, x1) - below;
-    const int right = std::max(x0, x1) + above;
-    const int top = std::min(y0, y1) - below;
-    const int bottom = std::max(y0, y1) + above;
+    const int before = std::max(cap.below, span.below);
+    const int after = std::max(cap.above, span.above);
+    const int left = std::min(x0, x1) - before;
+    const int right = std::max(x0, x1) + after;
+    const int top = std::min(y0, y1) - before;
+    const int bottom = std::max(y0, y1) + after;
     if (right < m_clip.left || left >= m_clip.right || bottom < m_clip.top || top >= m_clip.bottom)
         return;
     const bool inside = left >= m_clip.left && right < m_clip.right && top >= m_clip.top && bottom < m_clip.bottom;
 
     // Spans of a known width (the 3 pixels of a trace pen) compile to straight stores.
+    const bool three = width == 3 && spanLength == 3;
     if (steep) {
         if (!inside)
-            steepLine<true, 0>(x0, y0, x1, y1, below, above, color);
-        else if (width == 3)
-            steepLine<false, 3>(x0, y0, x1, y1, below, above, color);
+            steepLine<true, 0>(x0, y0, x1, y1, cap, span, color);
+        else if (three)
+            steepLine<false, 3>(x0, y0, x1, y1, cap, span, color);
         else
-            steepLine<false, 0>(x0, y0, x1, y1, below, above, color);
+            steepLine<false, 0>(x0, y0, x1, y1, cap, span, color);
     } else {
         if (!inside)
-            shallowLine<true, 0>(x0, y0, x1, y1, below, above, color);
-        else if (width == 3)
-            shallowLine<false, 3>(x0, y0, x1, y1, below, above, color);
+            shallowLine<true, 0>(x0, y0, x1, y1, cap, span, color);
+        else if (three)
+            shallowLine<false, 3>(x0, y0, x1, y1, cap, span, color);
         else
-            shallowLine<false, 0>(x0, y0, x1, y1, below, above, color);
+            shallowLine<false, 0>(x0, y0, x1, y1, cap, span, color);
     }
 }
 

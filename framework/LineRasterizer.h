@@ -14,7 +14,7 @@ public:
     LineRasterizer(QImage& image, const CRect& clip);
 
     // A line of the given width from (x0, y0) to (x1, y1), both ends included, with square ends
-    // of half the width around each end point.
+    // of half the width around each end point; as thick across at every slope.
     void drawLine(int x0, int y0, int x1, int y1, int width, QRgb color);
 
     // A one-pixel line from (x0, y0) up to, not including, (x1, y1). Dashed: 18 pixels on and
@@ -25,11 +25,18 @@ public:
     static constexpr int DASH_OFF = 6;
 
 private:
+    // Pixels on either side of a centre line, for a run of the given length.
+    struct Extent {
+        int below;
+        int above;
+    };
+    static Extent extent(int length);
+
     // Width is the span length when known at compile time, else 0; clipped spans may be shorter.
     template <bool Clipped, int Width>
-    void steepLine(int x0, int y0, int x1, int y1, int below, int above, QRgb color);
+    void steepLine(int x0, int y0, int x1, int y1, Extent cap, Extent span, QRgb color);
     template <bool Clipped, int Width>
-    void shallowLine(int x0, int y0, int x1, int y1, int below, int above, QRgb color);
+    void shallowLine(int x0, int y0, int x1, int y1, Extent cap, Extent span, QRgb color);
     template <bool Clipped, int Width>
     void horizontalSpan(int y, int xFrom, int xTo, QRgb color);
     template <bool Clipped, int Width>

@@ -28,7 +28,11 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { m_view->OnPaint(); }
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QRect r = event->rect();
+        m_view->OnPaint(CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    }
 
 private:
     CView* m_view;
@@ -58,9 +62,9 @@ BOOL CView::Create(CFrameWnd* pParentFrame)
 
 void CView::OnInitialUpdate() { Invalidate(TRUE); }
 
-void CView::OnPaint()
+void CView::OnPaint(const CRect& rcPaint)
 {
-    CPaintDC dc(this);
+    CPaintDC dc(this, rcPaint);
     OnDraw(&dc);
 }
 

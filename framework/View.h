@@ -30,8 +30,8 @@ public:
     virtual void OnInitialUpdate();
     virtual void OnDraw(CDC* pDC) = 0;
 
-    // Runs one paint: called by the view's window for every paint event.
-    void OnPaint();
+    // Runs one paint of the area that needs it: called by the view's window for every paint event.
+    void OnPaint(const CRect& rcPaint);
 
     void OnUpdateNextPaneMenu(CCmdUI* pCmdUI);
     void OnNextPaneCmd();

@@ -74,9 +74,13 @@ void CWnd::DispatchTimer(UINT_PTR nIDEvent)
         Default();
 }
 
-void CWnd::InvalidateRect(const CRect*, BOOL)
+void CWnd::InvalidateRect(const CRect* lpRect, BOOL)
 {
-    if (m_pWidget)
+    if (!m_pWidget)
+        return;
+    if (lpRect)
+        m_pWidget->update(QRect(lpRect->left, lpRect->top, lpRect->Width(), lpRect->Height()));
+    else
         m_pWidget->update();
 }
 

@@ -26,7 +26,8 @@ public:
     bool HasTimer(UINT_PTR nIDEvent) const { return m_timers.count(nIDEvent) != 0; }
     int TimerCount() const { return int(m_timers.size()); }
 
-    // Asks for one repaint of the whole window. No background is erased before it.
+    // Asks for a repaint of the rectangle, or of the whole window when there is none. Requests
+    // add up until the paint. No background is erased before it.
     void InvalidateRect(const CRect* lpRect, BOOL bErase = TRUE);
     void Invalidate(BOOL bErase = TRUE) { InvalidateRect(nullptr, bErase); }
     void GetClientRect(CRect* lpRect) const;

@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "acquisition/SampleStore.h"
 #include "view/DrawingResources.h"
 #include "view/KivrelView.h"
+#include "view/PlotDrawing.h"
 
 namespace {
 // The remainder with the sign of the dividend, as C++ gives it.
@@ -30,14 +32,24 @@ void CKivrelView::OnDraw(CDC* pDC)
             }
         }
     } else {
-        GrowBackBuffer(pDC, width, height);
+        FitBackBuffer(pDC, width, height);
     }
 
     m_pMemDC->OffsetViewportOrg(-left, -top);
     m_pMemDC->SetBkMode(TRANSPARENT);
     m_pMemDC->SetTextAlign(TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    m_pMemDC->FillRect(&g_rcDraw, &g_brushBackground);
-    DrawPlot(m_pMemDC);
+    // Only the part this paint must show is composed, over the background kept for this size;
+    // a new size is composed whole. Surface pixel (0, 0) shows client point (left, top).
+    CRect paint;
+    pDC->GetClipBox(&paint);
+    paint = CRect{std::max(paint.left, g_rcClient.left), std::max(paint.top, g_rcClient.top), std::min(paint.right, g_rcClient.right),
+                  std::min(paint.bottom, g_rcClient.bottom)};
+    if (!g_bBackBufferReady || !g_plotBackground.IsFor(g_rcDraw)) {
+        ComposeWhole();
+        paint = g_rcClient;
+    } else if (paint.right > paint.left && paint.bottom > paint.top) {
+        ComposePart(paint);
+    }
 
     pDC->SetViewportOrg(0, 0);
     pDC->SetWindowOrg(0, 0);
@@ -45,21 +57,45 @@ void CKivrelView::OnDraw(CDC* pDC)
     m_pMemDC->SetViewportOrg(0, 0);
     m_pMemDC->SetWindowOrg(0, 0);
     m_pMemDC->SetMapMode(MM_TEXT);
-    pDC->BitBlt(left, top, width, height, m_pMemDC, 0, 0, SRCCOPY);
+    pDC->BitBlt(paint.left, paint.top, paint.Width(), paint.Height(), m_pMemDC, paint.left - left, paint.top - top, SRCCOPY);
 }
 
-void CKivrelView::GrowBackBuffer(CDC* pDC, int width, int height)
+void CKivrelView::ComposeWhole()
+{
+    m_pMemDC->FillRect(&g_rcDraw, &g_brushBackground);
+    m_pMemDC->SelectObject(&g_penFrame);
+    const PlotLayout layout = ComputePlotLayout(g_rcDraw);
+    g_ringLength = layout.ringLength;
+    DrawPlotBackground(m_pMemDC, g_rcDraw, layout);
+    if (g_bBackBufferReady)
+        g_plotBackground.Capture(g_bmpBackBuffer.Image(), CRect{0, 0, g_rcClient.Width(), g_rcClient.Height()}, g_rcDraw, AfxQRgb(BACKGROUND_COLOR));
+    DrawTrace(m_pMemDC, layout, TRACE_LEFT, TRACE_LEFT + layout.ringLength - 1);
+}
+
+void CKivrelView::ComposePart(const CRect& paint)
+{
+    const PlotLayout layout = ComputePlotLayout(g_rcDraw);
+    g_ringLength = layout.ringLength;
+    const CRect surface{paint.left - g_rcClient.left, paint.top - g_rcClient.top, paint.right - g_rcClient.left, paint.bottom - g_rcClient.top};
+    g_plotBackground.Restore(g_bmpBackBuffer.Image(), surface);
+    m_pMemDC->IntersectClipRect(&paint);
+    DrawTrace(m_pMemDC, layout, paint.left, paint.right - 1);
+}
+
+void CKivrelView::FitBackBuffer(CDC* pDC, int width, int height)
 {
     const QImage& pixels = g_bmpBackBuffer.Image();
-    if (width <= pixels.width() && height <= pixels.height())
-        return;
-    const int newWidth = std::max(width, pixels.width());
-    const int newHeight = std::max(height, pixels.height());
-    m_pMemDC->ReleaseBitmap();
-    g_bmpBackBuffer.DeleteObject();
-    if (!g_bmpBackBuffer.CreateCompatibleBitmap(pDC, newWidth, newHeight))
-        return;
-    m_pMemDC->SelectObject(&g_bmpBackBuffer);
+    if (width > pixels.width() || height > pixels.height()) {
+        const int newWidth = std::max(width, pixels.width());
+        const int newHeight = std::max(height, pixels.height());
+        m_pMemDC->ReleaseBitmap();
+        g_bmpBackBuffer.DeleteObject();
+        if (!g_bmpBackBuffer.CreateCompatibleBitmap(pDC, newWidth, newHeight))
+            return;
+        m_pMemDC->SelectObject(&g_bmpBackBuffer);
+    }
+    // The clip follows the client area both ways: a clip left from a smaller paint would keep
+    // a later, larger picture from being drawn.
     m_pMemDC->ResetClip();
     m_pMemDC->IntersectClipRect(&g_rcDraw);
 }

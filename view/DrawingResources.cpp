@@ -10,6 +10,7 @@ CPen g_penGrid;
 CRect g_rcClient;
 CRect g_rcDraw;
 BOOL g_bBackBufferReady = 0;
+PlotBackground g_plotBackground;
 
 void CreatePlotPens()
 {
@@ -29,4 +30,5 @@ void ReleaseDrawingResources()
     g_brushBackground.DeleteObject();
     g_bmpBackBuffer.DeleteObject();
     g_bBackBufferReady = 0;
+    g_plotBackground.Clear();
 }

@@ -2,6 +2,7 @@
 // The drawing resources the paint and the plot share, made once and reused by every paint.
 
 #include "framework/Gdi.h"
+#include "view/PlotBackground.h"
 
 extern CBitmap g_bmpBackBuffer;
 extern CBrush g_brushBackground;
@@ -12,6 +13,7 @@ extern CPen g_penGrid;
 extern CRect g_rcClient;  // the client rectangle of the latest paint, normalised
 extern CRect g_rcDraw;    // the same rectangle as read; all drawing derives from it
 extern BOOL g_bBackBufferReady;
+extern PlotBackground g_plotBackground;  // what lies behind the trace, for the latest size
 
 inline constexpr COLORREF FRAME_COLOR = RGB(0, 0, 1);       // 0x010000
 inline constexpr COLORREF TRACE_COLOR = RGB(255, 0, 0);     // 0x0000FF

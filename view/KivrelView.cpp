@@ -1,6 +1,7 @@
 #include "view/KivrelView.h"
 
 #include "acquisition/PortPoll.h"
+#include "acquisition/SampleStore.h"
 #include "view/DrawingResources.h"
 
 BOOL g_bTimerStarted = FALSE;
@@ -37,8 +38,11 @@ void CKivrelView::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == POLL_TIMER_ID) {
         m_lineState.Tick(m_comPort, m_nPort, GetParentFrame());
-        PollPort(m_comPort, m_nPort);
-        InvalidateRect(nullptr, FALSE);
+        const int from = g_writeIndex;
+        const int n = PollPort(m_comPort, m_nPort);
+        // Only what the new samples change is repainted; a quiet line repaints nothing.
+        if (n > 0)
+            InvalidateTrace(from, n);
     }
     Default();
 }

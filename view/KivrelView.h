@@ -26,6 +26,9 @@ public:
     void DrawPlot(CDC* pDC);
 
     void OnTimer(UINT_PTR nIDEvent);
+    // Asks for a repaint of the columns that count samples appended at write position from
+    // change; nothing else of the picture changes with them.
+    void InvalidateTrace(int from, int count);
 
     CDC* m_pMemDC;
     int m_nPort = 0;
@@ -35,7 +38,11 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Grows the surface when the client area outgrew it, so nothing drawn at the bottom or
-    // right is cut off.
-    void GrowBackBuffer(CDC* pDC, int width, int height);
+    // Grows the surface when the client area outgrew it and clips it to the client area of
+    // this paint, so the whole picture is drawn whatever sizes came before.
+    void FitBackBuffer(CDC* pDC, int width, int height);
+    // The whole picture for a new size, keeping what lies behind the trace for later paints.
+    void ComposeWhole();
+    // The part paint of the picture (client coordinates) over the kept background.
+    void ComposePart(const CRect& paint);
 };

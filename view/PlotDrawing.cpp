@@ -1,22 +1,32 @@
+#include "view/PlotDrawing.h"
+
+#include <algorithm>
+
 #include "acquisition/SampleStore.h"
 #include "view/DrawingResources.h"
 #include "view/KivrelView.h"
-#include "view/PlotLayout.h"
 
 void CKivrelView::DrawPlot(CDC* pDC)
 {
-    const int L = g_rcDraw.left;
-    const int T = g_rcDraw.top;
-    const int R = g_rcDraw.right;
-    const int B = g_rcDraw.bottom;
-
     pDC->SelectObject(&g_penFrame);
     const PlotLayout layout = ComputePlotLayout(g_rcDraw);
     g_ringLength = layout.ringLength;
+    DrawPlotBackground(pDC, g_rcDraw, layout);
+    DrawTrace(pDC, layout, TRACE_LEFT, TRACE_LEFT + layout.ringLength - 1);
+}
+
+void DrawPlotBackground(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout)
+{
+    const int L = rcDraw.left;
+    const int T = rcDraw.top;
+    const int R = rcDraw.right;
+    const int B = rcDraw.bottom;
     const int rowStep = layout.rowStep;
     const int columnStep = layout.columnStep;
     const int baseline = layout.baseline;
     const int gridEnd = layout.gridEnd;
+
+    pDC->SelectObject(&g_penFrame);
 
     // Frame.
     pDC->MoveTo(L + 10, T + 10);
@@ -51,13 +61,22 @@ void CKivrelView::DrawPlot(CDC* pDC)
         const QString label = n == 16 ? QStringLiteral("FF") : QString::asprintf("%02X", n * 16);
         pDC->TextOut(40, y - 7, label);
     }
+}
 
-    // Trace: one polyline, broken where the next byte will land.
+void DrawTrace(CDC* pDC, const PlotLayout& layout, int firstColumn, int lastColumn)
+{
+    // Segment i joins point i - 1 to point i; only those that reach the columns are drawn.
+    const int first = std::max(1, firstColumn - TRACE_LEFT - TRACE_REACH);
+    const int last = std::min(layout.ringLength - 1, lastColumn - TRACE_LEFT + TRACE_REACH + 1);
+    if (first > last)
+        return;
     pDC->SelectObject(&g_penTrace);
-    for (int i = 0; i < g_ringLength; ++i) {
+    pDC->MoveTo(TRACE_LEFT + first - 1, SampleY(layout, g_samples[first - 1]));
+    // One polyline, broken where the next byte will land.
+    for (int i = first; i <= last; ++i) {
+        const int x = TRACE_LEFT + i;
         const int y = SampleY(layout, g_samples[i]);
-        const int x = 60 + i;
-        if (i == 0 || i == g_writeIndex)
+        if (i == g_writeIndex)
             pDC->MoveTo(x, y);
         else
             pDC->LineTo(x, y);

@@ -14,5 +14,10 @@ struct PlotLayout {
 
 PlotLayout ComputePlotLayout(const CRect& rcDraw);
 
+// The trace point of sample i stands in column TRACE_LEFT + i.
+inline constexpr int TRACE_LEFT = 60;
+// Columns a trace segment can reach beyond those of its two points: the pen's width at most.
+inline constexpr int TRACE_REACH = 3;
+
 // y of a sample value on this layout.
 inline int SampleY(const PlotLayout& layout, unsigned char value) { return layout.baseline - (int(value) * layout.rowStep) / 16; }

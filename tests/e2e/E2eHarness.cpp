@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "view/PlotLayout.h"
 
 namespace e2e {
 
@@ -191,8 +190,6 @@ std::pair<int, int> longestGreyRun(const QImage& image, int y)
     }
     return {bestStart, best};
 }
-
-CRect clientRect(const QSize& view) { return CRect{0, 0, view.width(), view.height()}; }
 
 }  // namespace
 
@@ -417,13 +414,49 @@ Trace ringAfter(QVector<unsigned char> store, const QByteArray& received)
     return trace;
 }
 
-int ringLengthFor(const QSize& view) { return ComputePlotLayout(clientRect(view)).ringLength; }
+namespace {
 
-int sampleY(const QSize& view, unsigned char value) { return SampleY(ComputePlotLayout(clientRect(view)), value); }
+// The layout of the view sizes these tests meet, worked out by hand. The maximized window on the
+// 1024 x 768 screen, below openbox's title bar, the menu, the toolbar and above the status bar,
+// leaves a view of 1024 x 678:
+//   row step  ((678 - 10) - (0 + 10)) x 80 / 100 / 16 = 52640 / 100 / 16 = 526 / 16 = 32
+//   ring      ((1024 - 10) - (0 + 10)) x 90 / 100 - 60 = 90360 / 100 - 60 = 903 - 60 = 843
+//   baseline  678 - 60 = 618, so sample v lies at 618 - v x 32 / 16 = 618 - 2v
+struct WorkedLayout {
+    QSize view;
+    int ringLength;
+    int rowStep;
+    int baseline;
+};
+constexpr WorkedLayout kWorkedLayouts[] = {{QSize(1024, 678), 843, 32, 618}};
+
+const WorkedLayout* workedLayout(const QSize& view)
+{
+    for (const WorkedLayout& layout : kWorkedLayouts)
+        if (layout.view == view)
+            return &layout;
+    return nullptr;
+}
+
+}  // namespace
+
+int ringLengthFor(const QSize& view)
+{
+    const WorkedLayout* layout = workedLayout(view);
+    return layout ? layout->ringLength : 0;
+}
+
+int sampleY(const QSize& view, unsigned char value)
+{
+    const WorkedLayout* layout = workedLayout(view);
+    return layout ? layout->baseline - int(value) * layout->rowStep / 16 : 0;
+}
 
 QString traceMismatch(const QImage& view, const Trace& trace)
 {
     const QSize size = view.size();
+    if (!workedLayout(size))
+        return QStringLiteral("no worked layout figures for a view of %1 x %2: add them to the tests").arg(size.width()).arg(size.height());
     const int ring = ringLengthFor(size);
     if (int(trace.values.size()) != ring)
         return QStringLiteral("the ring holds %1 samples at %2x%3, the expectation %4").arg(ring).arg(size.width()).arg(size.height()).arg(trace.values.size());

@@ -119,7 +119,8 @@ Trace ringAfter(QVector<unsigned char> store, const QByteArray& received);
 
 // Compares the view's picture with the trace; answers what differs first, or an empty string.
 QString traceMismatch(const QImage& view, const Trace& trace);
-// Samples that fit the view: the ring length the layout gives for its size.
+// Samples that fit the view, and the height of a sample value, from the worked figures of the
+// view sizes the tests meet (0 for any other size; traceMismatch names it).
 int ringLengthFor(const QSize& view);
 int sampleY(const QSize& view, unsigned char value);
 

@@ -2,7 +2,6 @@
 
 #include "ViewTestSupport.h"
 #include "view/DrawingResources.h"
-#include "view/PlotLayout.h"
 
 namespace {
 
@@ -53,12 +52,14 @@ private slots:
         QTest::addColumn<QSize>("first");
         QTest::addColumn<QSize>("second");
         QTest::addColumn<bool>("rebuilt");
-        QTest::newRow("same size") << QSize(800, 600) << QSize(800, 600) << false;
-        QTest::newRow("taller") << QSize(800, 400) << QSize(800, 600) << true;
-        QTest::newRow("wider") << QSize(500, 600) << QSize(800, 600) << true;
-        QTest::newRow("larger") << QSize(400, 300) << QSize(800, 600) << true;
-        QTest::newRow("smaller") << QSize(800, 600) << QSize(400, 300) << false;
-        QTest::newRow("taller, narrower") << QSize(800, 300) << QSize(400, 600) << true;
+        // (780 x 90 / 100) - 60 = 642 samples at a width of 800, (380 x 90 / 100) - 60 = 282 at 400.
+        QTest::addColumn<int>("ringLength");
+        QTest::newRow("same size") << QSize(800, 600) << QSize(800, 600) << false << 642;
+        QTest::newRow("taller") << QSize(800, 400) << QSize(800, 600) << true << 642;
+        QTest::newRow("wider") << QSize(500, 600) << QSize(800, 600) << true << 642;
+        QTest::newRow("larger") << QSize(400, 300) << QSize(800, 600) << true << 642;
+        QTest::newRow("smaller") << QSize(800, 600) << QSize(400, 300) << false << 282;
+        QTest::newRow("taller, narrower") << QSize(800, 300) << QSize(400, 600) << true << 282;
     }
 
     // Whatever came before, the second paint shows exactly the picture a fresh view would, with
@@ -86,7 +87,7 @@ private slots:
         QCOMPARE(SurfaceSerial() != serial, rebuilt);
         QVERIFY(g_bmpBackBuffer.Image().width() >= second.width());
         QVERIFY(g_bmpBackBuffer.Image().height() >= second.height());
-        QCOMPARE(g_ringLength, ComputePlotLayout(CRect{0, 0, second.width(), second.height()}).ringLength);
+        QTEST(g_ringLength, "ringLength");
 
         // The parts placed from the bottom and right edges are the first to go when cut off.
         const int right = second.width() - 10;
@@ -95,6 +96,39 @@ private slots:
         QVERIFY(IsFrameColour(image.pixel(second.width() / 2, bottom)));
         QVERIFY(AnyPixelIn(image, QRect(30, second.height() - 30, 120, 16), IsDark));
         QVERIFY(!AnyPixelIn(image, QRect(0, 0, second.width(), second.height() - 62), IsTraceColour));
+        QVERIFY(image == expected);
+    }
+
+    void wholeAfterSizes_data()
+    {
+        QTest::addColumn<QList<QSize>>("sizes");
+        // Sizes a window goes through: the bars take 50 rows at the top and 22 at the bottom.
+        QTest::newRow("wider only") << QList<QSize>{{400, 500}, {700, 500}, {1000, 500}};
+        QTest::newRow("taller only") << QList<QSize>{{600, 300}, {600, 450}, {600, 700}};
+        QTest::newRow("both") << QList<QSize>{{300, 200}, {500, 400}, {900, 700}};
+        QTest::newRow("shrink, then grow") << QList<QSize>{{800, 600}, {300, 200}, {600, 400}, {800, 600}};
+        QTest::newRow("wide and short, narrow and tall, wide and short") << QList<QSize>{{1000, 300}, {300, 800}, {1000, 300}};
+        QTest::newRow("bars hidden and shown at different sizes")
+            << QList<QSize>{{1024, 646}, {960, 646}, {960, 718}, {960, 646}, {1024, 718}, {1024, 646}};
+        QTest::newRow("narrower than a trace, then wide") << QList<QSize>{{80, 600}, {1200, 90}, {1200, 600}};
+    }
+
+    // Whatever sizes came before, a paint shows the whole picture a fresh view draws at its size.
+    void wholeAfterSizes()
+    {
+        QFETCH(QList<QSize>, sizes);
+        SawTooth();
+        g_writeIndex = 77;
+        const QSize last = sizes.last();
+        const QImage expected = RenderFresh(last);
+
+        const auto view = MakeView(sizes.first().width(), sizes.first().height());
+        for (const QSize& size : sizes) {
+            view->GetSafeWidget()->resize(size);
+            RenderView(*view);
+        }
+        const QImage image = RenderView(*view);
+        QCOMPARE(image.size(), last);
         QVERIFY(image == expected);
     }
 };

@@ -114,13 +114,13 @@ private slots:
         QTest::addColumn<int>("stored");
         QTest::addColumn<bool>("painted");
         QTest::newRow("poll timer, bytes waiting") << true << 1 << QByteArray("\x05\x00\xff", 3) << 3 << true;
-        QTest::newRow("poll timer, nothing waiting") << true << 1 << QByteArray() << 0 << true;
+        QTest::newRow("poll timer, nothing waiting") << true << 1 << QByteArray() << 0 << false;
         QTest::newRow("other timer") << true << 2 << QByteArray("\x05\x00\xff", 3) << 0 << false;
-        QTest::newRow("COM1 missing") << false << 1 << QByteArray() << 0 << true;
+        QTest::newRow("COM1 missing") << false << 1 << QByteArray() << 0 << false;
     }
 
-    // One tick of the poll timer reads what waits, appends it and asks for a paint, whether or
-    // not anything arrived; any other timer does neither.
+    // One tick of the poll timer reads what waits, appends it and asks for a paint when anything
+    // arrived; any other timer does neither.
     void tick()
     {
         QFETCH(bool, portPresent);

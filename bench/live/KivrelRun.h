@@ -1,0 +1,25 @@
+#pragma once
+// One run of the program under test, and where its view is on the screen.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Child.h"
+#include "XServer.h"
+
+namespace bench {
+
+// The view's area in a window's picture (pixels of width x height), if a painted view shows.
+std::optional<Rect> findView(const std::vector<unsigned>& pixels, int width, int height);
+
+struct KivrelRun {
+    Child process;
+    Window window = 0;
+    Rect view;
+
+    // Starts the program on the device and waits for its maximized window and first picture.
+    bool start(XServer& screen, const std::string& device, int timeoutMs = 15000);
+};
+
+}  // namespace bench

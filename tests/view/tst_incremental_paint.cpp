@@ -1,0 +1,160 @@
+#include <QtTest>
+
+#include <QScreen>
+#include <random>
+
+#include "ViewTestSupport.h"
+#include "view/DrawingResources.h"
+
+namespace {
+
+// Counts the paints that reach the view's window.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The full paint cycle on a surface of its own: the grey fill of the client rectangle, then the
+// whole plot.
+QImage FullComposition(CKivrelView& view, QSize size)
+{
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(nullptr, size.width(), size.height());
+    QImage picture;
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&bitmap);
+        const CRect client{0, 0, size.width(), size.height()};
+        const CRect saved = g_rcDraw;
+        g_rcDraw = client;
+        dc.IntersectClipRect(&client);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_LEFT | TA_TOP | TA_NOUPDATECP);
+        dc.FillRect(&client, &g_brushBackground);
+        view.DrawPlot(&dc);
+        g_rcDraw = saved;
+    }
+    return bitmap.Image().copy();
+}
+
+// What the window shows: the contents of its backing store, as the screen holds it.
+QImage OnScreen(QWidget* widget)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return widget->screen()->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+class TestIncrementalPaint : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CKivrelView> m_view;
+    PaintCounter m_counter;
+
+    QWidget* Window() const { return m_view->GetSafeWidget(); }
+
+    // Samples arriving as a poll tick appends them.
+    void Arrive(std::mt19937& random, int count)
+    {
+        QByteArray bytes(count, '\0');
+        for (char& b : bytes)
+            b = char(random() & 0xFF);
+        const int from = g_writeIndex;
+        AppendSamples(reinterpret_cast<const unsigned char*>(bytes.constData()), count);
+        m_view->InvalidateTrace(from, count);
+    }
+
+private slots:
+    void init()
+    {
+        ResetSampleStore();
+        g_bTimerStarted = TRUE;  // no port and no poll timer: the test plays the ticks
+        m_view = MakeView(800, 600);
+        Window()->installEventFilter(&m_counter);
+        Window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window()));
+        OnScreen(Window());
+    }
+
+    void cleanup() { m_view.reset(); }
+
+    void matchesFullComposition_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed = 1; seed <= 6; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+
+    // Random ticks, resizes, bar toggles, a file load and New: after every step the window shows
+    // exactly what the full paint cycle draws for the store as it is.
+    void matchesFullComposition()
+    {
+        QFETCH(unsigned, seed);
+        std::mt19937 random(seed);
+        for (int step = 0; step < 120; ++step) {
+            QString what;
+            const int action = int(random() % 20);
+            const int ring = g_ringLength;
+            if (action == 0) {
+                const QSize size(300 + int(random() % 900), 100 + int(random() % 700));
+                what = QStringLiteral("resize to %1 x %2").arg(size.width()).arg(size.height());
+                Window()->resize(size);
+            } else if (action == 1) {
+                const int bars = random() % 2 ? 72 : -72;  // toolbar and status bar
+                what = QStringLiteral("bars: height %1").arg(bars);
+                Window()->resize(Window()->width(), std::max(60, Window()->height() + bars));
+            } else if (action == 2) {
+                what = QStringLiteral("file load");
+                for (int i = 0; i < 3000; ++i)
+                    g_samples[i] = static_cast<unsigned char>(random() & 0xFF);
+                m_view->OnInitialUpdate();
+            } else if (action == 3) {
+                what = QStringLiteral("New");
+                m_view->OnInitialUpdate();
+            } else if (action == 4) {
+                what = QStringLiteral("nothing arrived");
+                const int before = m_counter.paints;
+                m_view->OnTimer(POLL_TIMER_ID);
+                OnScreen(Window());
+                QCOMPARE(m_counter.paints, before);
+            } else if (action == 5 && ring > 2) {
+                const bool toEnd = random() % 2;
+                int count = (toEnd ? ring - 1 : ring) - g_writeIndex;
+                if (count <= 0)
+                    count += ring;
+                what = QStringLiteral("%1 bytes up to write position %2").arg(count).arg(toEnd ? ring - 1 : 0);
+                Arrive(random, std::max(count, 1));
+            } else {
+                const int count = int(random() % 1101);
+                what = QStringLiteral("%1 bytes from write position %2").arg(count).arg(g_writeIndex);
+                Arrive(random, count);
+            }
+            const QImage screen = OnScreen(Window());
+            const QImage expected = FullComposition(*m_view, Window()->size());
+            QVERIFY2(screen == expected, qPrintable(QStringLiteral("step %1: %2").arg(step).arg(what)));
+        }
+    }
+
+    // Nothing new on the line: ticks paint nothing at all.
+    void noPaintWithoutData()
+    {
+        const int before = m_counter.paints;
+        for (int tick = 0; tick < 5; ++tick)
+            m_view->OnTimer(POLL_TIMER_ID);
+        OnScreen(Window());
+        QCOMPARE(m_counter.paints, before);
+    }
+};
+
+QTEST_MAIN(TestIncrementalPaint)
+#include "tst_incremental_paint.moc"

@@ -1,0 +1,36 @@
+#pragma once
+// What the plot shows behind its trace, kept between paints for one drawing rectangle: the
+// pixels that differ from the background fill, column by column. A paint of a few columns puts
+// them back from here instead of drawing frame, grid and labels again; the fill itself is not
+// stored, so this stays small at any window size.
+
+#include <QImage>
+#include <optional>
+#include <vector>
+
+#include "framework/AfxTypes.h"
+
+class PlotBackground {
+public:
+    // Whether the pixels were taken for this drawing rectangle.
+    bool IsFor(const CRect& rcDraw) const { return m_rcFor && *m_rcFor == rcDraw; }
+
+    // Takes the pixels of area (surface pixels) that differ from fill, for the drawing rectangle
+    // rcDraw.
+    void Capture(const QImage& surface, const CRect& area, const CRect& rcDraw, QRgb fill);
+    // Puts the background back into box (surface pixels), which must lie inside the captured area.
+    void Restore(QImage& surface, const CRect& box) const;
+    void Clear();
+
+private:
+    struct Ink {
+        int y;
+        QRgb colour;
+    };
+
+    std::optional<CRect> m_rcFor;
+    CRect m_area{};
+    QRgb m_fill = 0;
+    std::vector<int> m_columnStart;  // where each column's pixels begin in m_ink, and the end
+    std::vector<Ink> m_ink;          // column by column, top to bottom
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The two layers of the plot's picture: everything that follows only the size, and the trace.
+
+#include "framework/DC.h"
+#include "view/PlotLayout.h"
+
+// Frame, caption, axes, column ticks and the labelled, dashed rows.
+void DrawPlotBackground(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout);
+
+// The trace's segments that reach columns firstColumn to lastColumn, broken at the write position.
+void DrawTrace(CDC* pDC, const PlotLayout& layout, int firstColumn, int lastColumn);
