@@ -5,11 +5,11 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusTipEvent>
-#include <QTimer>
 #include <algorithm>
 
 #include "framework/AfxIds.h"
 #include "framework/Document.h"
+#include "framework/LockKeyWatch.h"
 #include "framework/LockKeys.h"
 #include "framework/Resources.h"
 #include "framework/WinApp.h"
@@ -25,8 +25,6 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 END_MESSAGE_MAP()
 
 namespace {
-
-constexpr int LOCK_KEY_POLL_MS = 250;
 
 bool isRecentFileSlot(UINT id) { return id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE16; }
 
@@ -137,11 +135,9 @@ int CFrameWnd::OnCreate(CREATESTRUCT*)
         GetMainWindow()->setCentralWidget(view->GetSafeWidget());
         m_pActiveView = view;
     }
-    m_lockTimer = new QTimer(GetMainWindow());
-    QObject::connect(m_lockTimer, &QTimer::timeout, m_lockTimer, [this] { UpdateLockIndicators(); });
     AfxLockKeyState probe;
     if (AfxReadLockKeys(&probe))
-        m_lockTimer->start(LOCK_KEY_POLL_MS);
+        new AfxLockKeyWatch([this] { UpdateLockIndicators(); }, GetMainWindow());
     return 0;
 }
 
