@@ -9,6 +9,7 @@
 
 #include "framework/AfxIds.h"
 #include "framework/Document.h"
+#include "framework/FileNames.h"
 #include "framework/LockKeyWatch.h"
 #include "framework/LockKeys.h"
 #include "framework/Resources.h"
@@ -65,8 +66,16 @@ private:
         QStringList paths;
         for (const QUrl& url : mime->urls())
             if (url.isLocalFile())
-                paths << url.toLocalFile();
+                paths << localPath(url);
         return paths;
+    }
+
+    // The path's own bytes through the file-name codec, as the command line takes them:
+    // QUrl::toLocalFile would turn bytes that are not UTF-8 into U+FFFD.
+    static QString localPath(const QUrl& url)
+    {
+        const QString path = AfxDecodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+        return url.host().isEmpty() ? path : QStringLiteral("//") + url.host() + path;
     }
 
     CFrameWnd* m_frame;
