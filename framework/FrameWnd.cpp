@@ -5,11 +5,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusTipEvent>
-#include <QTimer>
 #include <algorithm>
 
 #include "framework/AfxIds.h"
 #include "framework/Document.h"
+#include "framework/FileNames.h"
+#include "framework/LockKeyWatch.h"
 #include "framework/LockKeys.h"
 #include "framework/Resources.h"
 #include "framework/WinApp.h"
@@ -25,8 +26,6 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 END_MESSAGE_MAP()
 
 namespace {
-
-constexpr int LOCK_KEY_POLL_MS = 250;
 
 bool isRecentFileSlot(UINT id) { return id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE16; }
 
@@ -67,8 +66,16 @@ private:
         QStringList paths;
         for (const QUrl& url : mime->urls())
             if (url.isLocalFile())
-                paths << url.toLocalFile();
+                paths << localPath(url);
         return paths;
+    }
+
+    // The path's own bytes through the file-name codec, as the command line takes them:
+    // QUrl::toLocalFile would turn bytes that are not UTF-8 into U+FFFD.
+    static QString localPath(const QUrl& url)
+    {
+        const QString path = AfxDecodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+        return url.host().isEmpty() ? path : QStringLiteral("//") + url.host() + path;
     }
 
     CFrameWnd* m_frame;
@@ -137,11 +144,9 @@ int CFrameWnd::OnCreate(CREATESTRUCT*)
         GetMainWindow()->setCentralWidget(view->GetSafeWidget());
         m_pActiveView = view;
     }
-    m_lockTimer = new QTimer(GetMainWindow());
-    QObject::connect(m_lockTimer, &QTimer::timeout, m_lockTimer, [this] { UpdateLockIndicators(); });
     AfxLockKeyState probe;
     if (AfxReadLockKeys(&probe))
-        m_lockTimer->start(LOCK_KEY_POLL_MS);
+        new AfxLockKeyWatch([this] { UpdateLockIndicators(); }, GetMainWindow());
     return 0;
 }
 

@@ -15,7 +15,6 @@ class CDocument;
 class CDocTemplate;
 class QMenu;
 class QAction;
-class QTimer;
 
 struct CCreateContext {
     const CRuntimeClass* m_pNewViewClass = nullptr;
@@ -91,5 +90,4 @@ private:
     QString m_strTitle;
     QString m_strPrompt;
     QString m_strIdleMessage;
-    QTimer* m_lockTimer = nullptr;
 };

@@ -2,12 +2,16 @@
 #include <QLocalSocket>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "AppFixture.h"
 #include "acquisition/SampleStore.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
+#include "framework/FileNames.h"
 #include "framework/SerialDevices.h"
 #include "framework/ShellOpenChannel.h"
 #include "framework/ShellRegistration.h"
@@ -242,23 +246,39 @@ private slots:
     }
 
     // Dropped files load one after the other: the last is the document, and a shorter later
-    // file leaves the tail of the earlier one in the store.
+    // file leaves the tail of the earlier one in the store. A name that is not UTF-8 comes as
+    // percent-encoded bytes, as file managers send it, and opens as on the command line.
     void droppedFiles_data()
     {
         QTest::addColumn<bool>("asEvent");
         QTest::addColumn<bool>("missingFirst");
-        QTest::newRow("frame call") << false << false;
-        QTest::newRow("drop event") << true << false;
-        QTest::newRow("drop event, a missing file first") << true << true;
+        QTest::addColumn<QByteArray>("shorterName");
+        QTest::addColumn<QString>("shorterTitle");
+        const QByteArray plain("shorter.bin");
+        QTest::newRow("frame call") << false << false << plain << QStringLiteral("shorter.bin");
+        QTest::newRow("drop event") << true << false << plain << QStringLiteral("shorter.bin");
+        QTest::newRow("drop event, a missing file first") << true << true << plain << QStringLiteral("shorter.bin");
+        QTest::newRow("drop event, a name that is not UTF-8") << true << false << QByteArray("caf\xe9.bin") << QStringLiteral("caf\uFFFD.bin");
+        QTest::newRow("drop event, a UTF-8 name") << true << false << QByteArray("caf\xc3\xa9 #1.bin") << QStringLiteral("caf\u00e9 #1.bin");
     }
 
     void droppedFiles()
     {
         QFETCH(bool, asEvent);
         QFETCH(bool, missingFirst);
+        QFETCH(QByteArray, shorterName);
+        QFETCH(QString, shorterTitle);
         Sandbox box;
         const QString longer = box.WriteCapture(QStringLiteral("longer.bin"), QByteArray(600, '\xA1'));
-        const QString shorter = box.WriteCapture(QStringLiteral("shorter.bin"), QByteArray(100, '\xB2'));
+        // Written by its bytes: Qt's file classes cannot make a name that is not UTF-8.
+        const QByteArray shorterBytes = QFile::encodeName(box.path(QString())) + '/' + shorterName;
+        const int fd = ::open(shorterBytes.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray content = QByteArray(400, 'H') + QByteArray(100, '\xB2');
+        QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+        ::close(fd);
+        const auto removeShorter = qScopeGuard([&] { ::unlink(shorterBytes.constData()); });
+        const QString shorter = AfxDecodeFileName(shorterBytes);
         const QString missing = box.path(QStringLiteral("missing.bin"));
         auto app = StartApp({});
         QVERIFY(app->initResult);
@@ -271,7 +291,7 @@ private slots:
             QMimeData mime;
             QList<QUrl> urls;
             for (const QString& f : files)
-                urls << QUrl::fromLocalFile(f);
+                urls << QUrl::fromEncoded("file://" + AfxEncodeFileName(f).toPercentEncoding("/"));
             mime.setUrls(urls);
             QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(window, &enter);
@@ -282,7 +302,7 @@ private slots:
             frame->OnDropFiles(files);
         }
 
-        QTRY_COMPARE(frame->GetWindowText(), QStringLiteral("shorter.bin - kivrel"));
+        QTRY_COMPARE(frame->GetWindowText(), shorterTitle + QStringLiteral(" - kivrel"));
         QCOMPARE(frame->GetActiveDocument()->GetPathName(), shorter);
         QCOMPARE(g_samples[0], 0xB2);
         QCOMPARE(g_samples[99], 0xB2);

@@ -240,9 +240,15 @@ Kivrel::Kivrel()
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-Kivrel::~Kivrel()
+Kivrel::~Kivrel() { stop(); }
+
+void Kivrel::stop()
 {
-    if (m_process && m_process->state() != QProcess::NotRunning) {
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    // As a logout ends it, so it gives up the port's lock file; a kill would leave that behind.
+    m_process->terminate();
+    if (!m_process->waitForFinished(kEndWaitMs)) {
         m_process->kill();
         m_process->waitForFinished(5000);
     }
@@ -251,11 +257,8 @@ Kivrel::~Kivrel()
 void Kivrel::start(const QStringList& arguments)
 {
     if (m_process) {
+        stop();
         m_output += QString::fromLocal8Bit(m_process->readAll());
-        if (m_process->state() != QProcess::NotRunning) {
-            m_process->kill();
-            m_process->waitForFinished(5000);
-        }
     }
     m_process = std::make_unique<QProcess>();
     const QDir home(m_home.path());

@@ -22,6 +22,7 @@ inline constexpr QRgb kBackground = 0xA0A0A0;
 inline constexpr QRgb kFrame = 0x000001;
 inline constexpr QRgb kTrace = 0xFF0000;
 inline constexpr int kWaitMs = 10000;  // generous: ctest runs other programs beside us
+inline constexpr int kEndWaitMs = 20000;
 
 // Why the test program's X server is not there; empty when it runs.
 QString displayProblem();
@@ -49,7 +50,7 @@ QString tool(const QString& program, const QStringList& arguments);
 bool waitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs);
 
 // One run of the program with settings, data and runtime folders of its own; the process is
-// killed when the object goes, if it still runs.
+// ended when the object goes, if it still runs.
 class Kivrel {
 public:
     Kivrel();
@@ -59,6 +60,8 @@ public:
 
     // Starts the program; a second start reuses the same settings (a restart).
     void start(const QStringList& arguments);
+    // Ends it with SIGTERM and waits; kills it only when it has not ended within kEndWaitMs.
+    void stop();
     // Sets a variable of the environment the next starts run in (DISPLAY for another X server).
     void setEnvironment(const QString& name, const QString& value) { m_extraEnvironment.insert(name, value); }
     bool waitForExit(int timeoutMs = kWaitMs);

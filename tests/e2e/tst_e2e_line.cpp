@@ -85,7 +85,9 @@ private slots:
         const Trace trace = ringAfter(QVector<unsigned char>(ringLengthFor(view->size()), 0), bytes);
         const QString mismatch = waitForTrace(*view, trace, QStringLiteral("e2e-line-later"));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        QVERIFY2(m_kivrel->output().contains(QStringLiteral("kivrel: COM1 (%1): open at 9600 baud 8N1\n").arg(device)), qPrintable(m_kivrel->output()));
+        // Written as the status bar changed, but read from the pipe only while events are handled.
+        QVERIFY2(waitFor([&] { return m_kivrel->output().contains(QStringLiteral("kivrel: COM1 (%1): open at 9600 baud 8N1\n").arg(device)); }),
+                 qPrintable(m_kivrel->output()));
     }
 
     // --baud sets the terminal's rate; 8N1 stays.

@@ -26,6 +26,28 @@ QString firstRecentFile(const QString& settingsFile)
     return QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("Recent File List/File1")).toString();
 }
 
+// The lock files of device that a program holding it open leaves in the usual lock folders:
+// "LCK.." and the device's path without "/dev/", each "/" made "_".
+QStringList portLockFiles(const QString& device)
+{
+    QString name = device.startsWith(QLatin1String("/dev/")) ? device.mid(5) : device;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QStringList found;
+    for (const char* folder : {"/var/lock", "/run/lock", "/var/spool/locks", "/var/spool/uucp", "/tmp", "/var/tmp"}) {
+        const QString path = QLatin1String(folder) + QStringLiteral("/LCK..") + name;
+        if (QFileInfo::exists(path))
+            found << path;
+    }
+    return found;
+}
+
+// The process id a lock file names on its first line.
+qint64 lockOwner(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed().toLongLong() : -1;
+}
+
 // An X server of the test's own, so that it can go away under the program.
 class PrivateXServer {
 public:
@@ -89,13 +111,21 @@ private slots:
         // The list is written as soon as it changes, not only at the end.
         QTRY_COMPARE_WITH_TIMEOUT(firstRecentFile(m_kivrel->settingsFile()), path, kWaitMs);
 
+        const QString device = QString::fromStdString(m_pty->slavePath());
+        const qint64 pid = m_kivrel->process().processId();
+        QStringList locks;
+        QVERIFY2(waitFor([&] { return !(locks = portLockFiles(device)).isEmpty(); }), "no lock file while the program holds the port");
+        QCOMPARE(lockOwner(locks.first()), pid);
+
         QVERIFY(QFile::remove(m_kivrel->settingsFile()));
-        QCOMPARE(::kill(pid_t(m_kivrel->process().processId()), signal), 0);
+        QCOMPARE(::kill(pid_t(pid), signal), 0);
         QVERIFY2(m_kivrel->waitForExit(), "the program runs on after the signal");
         QCOMPARE(m_kivrel->process().exitStatus(), QProcess::NormalExit);
         QVERIFY2(m_kivrel->process().exitCode() == 0, qPrintable(m_kivrel->output()));
         // Written again at the end, as Exit writes it.
         QCOMPARE(firstRecentFile(m_kivrel->settingsFile()), path);
+        // The port was let go: no lock file is left to keep others, or the next run, out.
+        QCOMPARE(portLockFiles(device), QStringList());
     }
 
     // Qt ends the process from inside the event loop when the display connection breaks; the
