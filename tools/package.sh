@@ -1,9 +1,27 @@
 #!/usr/bin/env bash
-# Builds the Debian package build-deb/kivrel_<version>_amd64.deb: tools/package.sh
+# Builds the Debian package for the release this machine runs, with debian/rules:
+#   tools/package.sh  ->  build-deb/kivrel_<version>_<arch>.deb
+# dpkg-buildpackage writes its results next to the source tree it builds, so it builds a copy of
+# the tree under build-deb/, and everything it makes stays there.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-# dpkg-shlibdeps computes the dependencies; file tells the packager which files are programs.
-"$root/tools/install-deps.sh" dpkg-dev file
-"$root/tools/build.sh" --target package "$root/build-deb" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKIVREL_BUILD_TESTS=OFF -DKIVREL_BUILD_BENCH=OFF
-ls "$root"/build-deb/kivrel_*.deb
+out="$root/build-deb"
+src="$out/kivrel"
+
+"$root/tools/install-deps.sh" debhelper dpkg-dev lintian
+
+rm -rf "$src"
+rm -f "$out"/kivrel*.deb "$out"/kivrel_*.changes "$out"/kivrel_*.buildinfo
+mkdir -p "$src"
+tar -C "$root" --exclude-vcs --exclude=./build --exclude='./build-*' -cf - . | tar -C "$src" -xf -
+
+# debhelper points HOME at the build tree; the compiler cache stays the user's own.
+if command -v ccache >/dev/null; then
+  CCACHE_DIR="${CCACHE_DIR:-$(ccache -k cache_dir)}"
+  export CCACHE_DIR
+fi
+(cd "$src" && nice dpkg-buildpackage -b -us -uc -j"$(nproc)")
+
+echo "lintian:" >&2
+lintian "$out"/kivrel_*.changes >&2
+ls "$out"/kivrel_*.deb
