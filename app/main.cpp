@@ -1,6 +1,6 @@
 #include "app/KivrelApp.h"
 #include "app/WindowlessCommands.h"
-#include "framework/WindowSystem.h"
+#include "platform/WindowSystem.h"
 
 // The one application object, made before main runs.
 CKivrelApp theApp;
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // The toolkit would abort without a window system; these commands need none.
-    if (AsksForNoWindow(arguments) && !AfxWindowSystemReachable())
+    if (AsksForNoWindow(arguments) && !platform::windowSystemReachable())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return AfxWinMain(argc, argv);
 }

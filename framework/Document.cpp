@@ -12,10 +12,10 @@
 
 #include "framework/AfxIds.h"
 #include "framework/DocTemplate.h"
-#include "framework/FileNames.h"
 #include "framework/FrameWnd.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "platform/FileNames.h"
 
 const CRuntimeClass CDocument::classCDocument = {"CDocument", nullptr, &CObject::classCObject};
 
@@ -56,8 +56,8 @@ void CDocument::SetTitle(const QString& title)
 
 void CDocument::SetPathName(const QString& path, BOOL bAddToMRU)
 {
-    m_strPathName = AfxAbsolutePath(path);
-    SetTitle(AfxDisplayFileName(AfxFileTitle(m_strPathName)));
+    m_strPathName = platform::absolutePath(path);
+    SetTitle(platform::displayFileName(platform::fileTitle(m_strPathName)));
     if (bAddToMRU)
         AfxGetApp()->AddToRecentFileList(m_strPathName);
 }
@@ -94,7 +94,7 @@ BOOL CDocument::OnNewDocument()
 std::unique_ptr<QIODevice> CDocument::GetFile(const QString& path, CFileException* error)
 {
     // Non-blocking, so a FIFO without a writer cannot hang the window.
-    const int fd = ::open(AfxEncodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(platform::encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         *error = CFileException(CFileException::CauseFromErrno(errno), path);
         return nullptr;
