@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/PortNames.h"
+
 namespace {
 
 constexpr qint64 RETRY_INTERVAL_MS = 500;
@@ -59,20 +61,20 @@ void diagnoseOpenFailure(const QSerialPort& port, LineStatus* status)
         return;
     }
     const bool lockedOrBusy = error == QSerialPort::PermissionError;
-    const AfxDeviceProbe probe = AfxProbeSerialDevice(status->device, !lockedOrBusy);
+    const platform::DeviceProbe probe = platform::probeSerialDevice(status->device, !lockedOrBusy);
     status->detail.clear();
     switch (probe.problem) {
-    case AfxDeviceProblem::Missing:
+    case platform::DeviceProblem::Missing:
         status->fault = LineFault::NotFound;
         break;
-    case AfxDeviceProblem::NoAccess:
+    case platform::DeviceProblem::NoAccess:
         status->fault = LineFault::PermissionDenied;
         status->detail = probe.group;
         break;
-    case AfxDeviceProblem::NotATerminal:
+    case platform::DeviceProblem::NotATerminal:
         status->fault = LineFault::NotSerial;
         break;
-    case AfxDeviceProblem::None:
+    case platform::DeviceProblem::None:
         status->fault = lockedOrBusy ? LineFault::InUse : LineFault::OpenFailed;
         status->detail = port.errorString();
         break;
@@ -96,7 +98,7 @@ bool CComPort::OpenPort(int nPort)
 
     const QString name = QString::asprintf("%s%d", "COM", nPort + 1);
     LineStatus& status = m_status[CurrentSlot()];
-    status = {LineFault::NotFound, name, AfxSerialDeviceForPortName(name), AfxSerialBaudRateForPortName(name), {}};
+    status = {LineFault::NotFound, name, SerialDeviceForPortName(name), SerialBaudRateForPortName(name), {}};
     auto port = std::make_unique<QSerialPort>();
     port->setPortName(status.device);
     port->setReadBufferSize(QUEUE_SIZE);
@@ -114,7 +116,7 @@ bool CComPort::OpenPort(int nPort)
         return false;
     }
     status.fault = settingsAccepted ? LineFault::None : LineFault::SettingsRefused;
-    m_route[CurrentSlot()] = AfxTraceDevice(status.device);
+    m_route[CurrentSlot()] = platform::traceDevice(status.device);
     *m_phCurrent = raw;
     openPorts().push_back(std::move(port));
     return settingsAccepted;
@@ -122,8 +124,8 @@ bool CComPort::OpenPort(int nPort)
 
 LineFault CComPort::VanishedFault(int slot) const
 {
-    const AfxDeviceRoute& route = m_route[slot];
-    return route.links.isEmpty() && AfxIsPseudoTerminal(route.target) ? LineFault::TerminalClosed : LineFault::Disconnected;
+    const platform::DeviceRoute& route = m_route[slot];
+    return route.links.isEmpty() && platform::isPseudoTerminal(route.target) ? LineFault::TerminalClosed : LineFault::Disconnected;
 }
 
 LineStatus CComPort::GetLineStatus(int nPort) const
@@ -147,8 +149,8 @@ void CComPort::RetryVanishedPort()
     LineStatus& status = m_status[slot];
     // A pseudo-terminal's number goes to whoever opens a terminal next: the same path leading
     // the same way is somebody else's terminal. A link made anew leads to a new one.
-    const AfxDeviceRoute route = AfxTraceDevice(status.device);
-    const bool sameTerminal = AfxIsPseudoTerminal(m_route[slot].target) && route == m_route[slot];
+    const platform::DeviceRoute route = platform::traceDevice(status.device);
+    const bool sameTerminal = platform::isPseudoTerminal(m_route[slot].target) && route == m_route[slot];
     if (route.target.isEmpty() || sameTerminal) {
         status.fault = VanishedFault(slot);
         return;

@@ -4,8 +4,8 @@
 #include <QElapsedTimer>
 
 #include "acquisition/LineStatus.h"
-#include "framework/SerialDevices.h"
 #include "framework/Wnd.h"
+#include "platform/SerialDevices.h"
 
 class QSerialPort;
 
@@ -48,5 +48,5 @@ private:
     unsigned char m_rxBuffer[MAX_READ + 1];
     QElapsedTimer m_retryClock[2];
     LineStatus m_status[2];
-    AfxDeviceRoute m_route[2];  // where the device path led when the port last opened
+    platform::DeviceRoute m_route[2];  // where the device path led when the port last opened
 };

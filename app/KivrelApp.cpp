@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
+#include "acquisition/PortNames.h"
 #include "app/MainFrame.h"
 #include "app/ProgramOptions.h"
 #include "app/SerialDeviceList.h"
 #include "document/KivrelDoc.h"
 #include "framework/AfxIds.h"
 #include "framework/DocTemplate.h"
-#include "framework/SerialDevices.h"
+#include "platform/SerialDevices.h"
 #include "res/KivrelResources.h"
 #include "view/KivrelView.h"
 
@@ -47,10 +48,10 @@ bool CKivrelApp::ApplyProgramOptions()
         device = options.portDevice;
         if (device.isEmpty())
             settings->remove(SETTINGS_COM1_DEVICE);
-        else if (!AfxIsPseudoTerminal(device))
+        else if (!platform::isPseudoTerminal(device))
             settings->setValue(SETTINGS_COM1_DEVICE, device);
     }
-    AfxSetPortDevice(QStringLiteral("COM1"), device);
+    SetPortDevice(QStringLiteral("COM1"), device);
     qint32 baudRate = settings->value(SETTINGS_COM1_BAUD).toInt();
     if (options.baudGiven) {
         baudRate = options.baudRate;
@@ -59,7 +60,7 @@ bool CKivrelApp::ApplyProgramOptions()
         else
             settings->remove(SETTINGS_COM1_BAUD);
     }
-    AfxSetPortBaudRate(QStringLiteral("COM1"), baudRate);
+    SetPortBaudRate(QStringLiteral("COM1"), baudRate);
     return true;
 }
 

@@ -2,15 +2,15 @@
 
 #include <QStringList>
 
-#include "framework/SerialDevices.h"
+#include "platform/SerialDevices.h"
 
 QString SerialDeviceList()
 {
-    const QList<AfxSerialDeviceInfo> devices = AfxListSerialDevices();
+    const QList<platform::SerialDeviceInfo> devices = platform::listSerialDevices();
     if (devices.isEmpty())
         return QStringLiteral("No serial devices found.\n");
     QString text;
-    for (const AfxSerialDeviceInfo& device : devices) {
+    for (const platform::SerialDeviceInfo& device : devices) {
         QStringList known;
         if (!device.description.isEmpty())
             known << device.description;

@@ -3,19 +3,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "framework/AfxIds.h"
 #include "framework/DocTemplate.h"
-#include "framework/FileNames.h"
 #include "framework/FrameWnd.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "platform/FileNames.h"
+#include "platform/LockedReadFile.h"
 
 const CRuntimeClass CDocument::classCDocument = {"CDocument", nullptr, &CObject::classCObject};
 
@@ -23,22 +21,6 @@ BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 END_MESSAGE_MAP()
-
-namespace {
-
-// A file opened for loading, holding a shared lock so no cooperating writer changes it meanwhile.
-class LockedFile : public QFile {
-public:
-    ~LockedFile() override
-    {
-        close();
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int m_fd = -1;
-};
-
-}  // namespace
 
 CDocument::CDocument() = default;
 
@@ -56,8 +38,8 @@ void CDocument::SetTitle(const QString& title)
 
 void CDocument::SetPathName(const QString& path, BOOL bAddToMRU)
 {
-    m_strPathName = AfxAbsolutePath(path);
-    SetTitle(AfxDisplayFileName(AfxFileTitle(m_strPathName)));
+    m_strPathName = platform::absolutePath(path);
+    SetTitle(platform::displayFileName(platform::fileTitle(m_strPathName)));
     if (bAddToMRU)
         AfxGetApp()->AddToRecentFileList(m_strPathName);
 }
@@ -93,33 +75,24 @@ BOOL CDocument::OnNewDocument()
 
 std::unique_ptr<QIODevice> CDocument::GetFile(const QString& path, CFileException* error)
 {
-    // Non-blocking, so a FIFO without a writer cannot hang the window.
-    const int fd = ::open(AfxEncodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = CFileException(CFileException::CauseFromErrno(errno), path);
-        return nullptr;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        const bool folder = S_ISDIR(st.st_mode);
-        *error = CFileException(folder ? CFileException::accessDenied : CFileException::genericException, path);
-        return nullptr;
-    }
-    // Others may read it too, but a writer holding a lock is a sharing violation.
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    if (fcntl(fd, F_OFD_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES)) {
-        ::close(fd);
+    platform::ReadOpenFailure failure;
+    std::unique_ptr<QIODevice> file = platform::openLockedForReading(path, &failure);
+    switch (failure.reason) {
+    case platform::ReadOpenFailure::None:
+        break;
+    case platform::ReadOpenFailure::SystemError:
+        *error = CFileException(CFileException::CauseFromErrno(failure.systemError), path);
+        break;
+    case platform::ReadOpenFailure::Folder:
+        *error = CFileException(CFileException::accessDenied, path);
+        break;
+    case platform::ReadOpenFailure::Locked:
         *error = CFileException(CFileException::sharingViolation, path);
-        return nullptr;
-    }
-    auto file = std::make_unique<LockedFile>();
-    file->m_fd = fd;
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        break;
+    case platform::ReadOpenFailure::NotRegularFile:
+    case platform::ReadOpenFailure::Unreadable:
         *error = CFileException(CFileException::genericException, path);
-        return nullptr;
+        break;
     }
     return file;
 }

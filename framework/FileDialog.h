@@ -7,7 +7,7 @@ class QWidget;
 
 struct AfxFileDialogRequest {
     QString title;
-    QString filterName;       // "Kivrel Files (*.bin wav)"
+    QString filterName;       // e.g. "Capture Files (*.bin)"
     QString filterPattern;    // "*.bin wav": one pattern, blanks included
     QString allFilesName;     // "All Files (*.*)"
     QString defaultSuffix;    // without the leading point

@@ -3,8 +3,8 @@
 #include <cerrno>
 
 #include "framework/AfxIds.h"
-#include "framework/FileNames.h"
 #include "framework/Strings.h"
+#include "platform/FileNames.h"
 
 CFileException::Cause CFileException::CauseFromErrno(int error)
 {
@@ -42,4 +42,4 @@ UINT CFileException::MessageId() const
     }
 }
 
-QString CFileException::Message() const { return AfxLoadString(MessageId()).arg(AfxDisplayFileName(m_strFileName)); }
+QString CFileException::Message() const { return AfxLoadString(MessageId()).arg(platform::displayFileName(m_strFileName)); }

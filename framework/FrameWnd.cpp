@@ -9,11 +9,11 @@
 
 #include "framework/AfxIds.h"
 #include "framework/Document.h"
-#include "framework/FileNames.h"
-#include "framework/LockKeyWatch.h"
-#include "framework/LockKeys.h"
 #include "framework/Resources.h"
 #include "framework/WinApp.h"
+#include "platform/FileNames.h"
+#include "platform/LockKeyWatch.h"
+#include "platform/LockKeys.h"
 
 const CRuntimeClass CFrameWnd::classCFrameWnd = {"CFrameWnd", nullptr, &CObject::classCObject};
 
@@ -74,7 +74,7 @@ private:
     // QUrl::toLocalFile would turn bytes that are not UTF-8 into U+FFFD.
     static QString localPath(const QUrl& url)
     {
-        const QString path = AfxDecodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+        const QString path = platform::decodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
         return url.host().isEmpty() ? path : QStringLiteral("//") + url.host() + path;
     }
 
@@ -144,9 +144,9 @@ int CFrameWnd::OnCreate(CREATESTRUCT*)
         GetMainWindow()->setCentralWidget(view->GetSafeWidget());
         m_pActiveView = view;
     }
-    AfxLockKeyState probe;
-    if (AfxReadLockKeys(&probe))
-        new AfxLockKeyWatch([this] { UpdateLockIndicators(); }, GetMainWindow());
+    platform::LockKeyState probe;
+    if (platform::readLockKeys(&probe))
+        new platform::LockKeyWatch([this] { UpdateLockIndicators(); }, GetMainWindow());
     return 0;
 }
 
@@ -372,9 +372,9 @@ QString CFrameWnd::GetMessageText() const
 
 void CFrameWnd::UpdateLockIndicators()
 {
-    AfxLockKeyState state;
+    platform::LockKeyState state;
     CStatusBar* status = GetMessageBar();
-    if (status && AfxReadLockKeys(&state))
+    if (status && platform::readLockKeys(&state))
         status->UpdateIndicators(state.capsLock, state.numLock, state.scrollLock);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QFontMetrics>
 
-#include "framework/FileNames.h"
+#include "platform/FileNames.h"
 
 namespace {
 const char* const kGroup = "Recent File List";
@@ -23,7 +23,7 @@ QStringList AfxReadRecentFiles(QSettings& settings, int maxEntries)
     settings.beginGroup(kGroup);
     for (int i = 1; i <= maxEntries; ++i) {
         const QVariant value = settings.value(QStringLiteral("File%1").arg(i));
-        const QString path = value.typeId() == QMetaType::QByteArray ? AfxDecodeFileName(value.toByteArray()) : value.toString();
+        const QString path = value.typeId() == QMetaType::QByteArray ? platform::decodeFileName(value.toByteArray()) : value.toString();
         if (!path.isEmpty())
             files << path;
     }
@@ -37,8 +37,8 @@ void AfxWriteRecentFiles(QSettings& settings, const QStringList& files)
     settings.beginGroup(kGroup);
     for (int i = 0; i < files.size(); ++i) {
         const QString key = QStringLiteral("File%1").arg(i + 1);
-        if (AfxHasRawBytes(files[i]))
-            settings.setValue(key, AfxEncodeFileName(files[i]));
+        if (platform::hasRawBytes(files[i]))
+            settings.setValue(key, platform::encodeFileName(files[i]));
         else
             settings.setValue(key, files[i]);
     }
@@ -74,12 +74,12 @@ QString AfxAbbreviatePath(const QString& path, int maxLength)
 
 QString AfxRecentFileMenuText(int nIndex, const QString& path, int maxLength)
 {
-    return menuText(nIndex, AfxAbbreviatePath(AfxDisplayFileName(path), maxLength));
+    return menuText(nIndex, AfxAbbreviatePath(platform::displayFileName(path), maxLength));
 }
 
 QString AfxRecentFileMenuText(int nIndex, const QString& path, const QFontMetrics& metrics, int maxWidth)
 {
-    const QString shown = AfxAbbreviatePath(AfxDisplayFileName(path), MRU_MAX_LENGTH);
+    const QString shown = AfxAbbreviatePath(platform::displayFileName(path), MRU_MAX_LENGTH);
     const QString prefix = menuText(nIndex, QString());
     return menuText(nIndex, metrics.elidedText(shown, Qt::ElideMiddle, maxWidth - metrics.horizontalAdvance(prefix)));
 }

@@ -12,14 +12,14 @@
 #include "framework/AfxIds.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
-#include "framework/EndSignals.h"
 #include "framework/FileDialog.h"
 #include "framework/FileException.h"
-#include "framework/FileNames.h"
 #include "framework/FrameWnd.h"
 #include "framework/RecentFileList.h"
 #include "framework/Resources.h"
 #include "framework/Strings.h"
+#include "platform/EndSignals.h"
+#include "platform/FileNames.h"
 
 namespace {
 CWinApp* g_pApp = nullptr;
@@ -113,9 +113,9 @@ void CWinApp::RecentFilesChanged()
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templates.emplace_back(pTemplate); }
 
-AfxShellTypeInfo CWinApp::ShellTypeInfo() const
+platform::ShellTypeInfo CWinApp::ShellTypeInfo() const
 {
-    AfxShellTypeInfo info;
+    platform::ShellTypeInfo info;
     CDocTemplate* tmpl = GetDocTemplate();
     if (!tmpl)
         return info;
@@ -136,16 +136,16 @@ AfxShellTypeInfo CWinApp::ShellTypeInfo() const
 
 void CWinApp::RegisterShellFileTypes(BOOL)
 {
-    const AfxShellTypeInfo info = ShellTypeInfo();
+    const platform::ShellTypeInfo info = ShellTypeInfo();
     if (!info.typeId.isEmpty())
-        AfxRegisterShellFileTypes(info, AfxUserDataHome());
+        platform::registerShellFileTypes(info, platform::userDataHome());
 }
 
 void CWinApp::UnregisterShellFileTypes()
 {
-    const AfxShellTypeInfo info = ShellTypeInfo();
+    const platform::ShellTypeInfo info = ShellTypeInfo();
     if (!info.typeId.isEmpty())
-        AfxUnregisterShellFileTypes(info, AfxUserDataHome());
+        platform::unregisterShellFileTypes(info, platform::userDataHome());
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
@@ -157,7 +157,7 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
     }
 }
 
-QString CWinApp::ShellOpenChannelName() const { return AfxShellOpenChannelName(OpenSettings()->fileName()); }
+QString CWinApp::ShellOpenChannelName() const { return platform::shellOpenChannelName(m_pszAppName, OpenSettings()->fileName()); }
 
 bool CWinApp::ListenForShellOpen()
 {
@@ -165,8 +165,8 @@ bool CWinApp::ListenForShellOpen()
         return false;
     if (m_shellOpenChannel)
         return true;
-    m_shellOpenChannel = std::make_unique<CShellOpenChannel>(ShellOpenChannelName());
-    if (!m_shellOpenChannel->Listen([this](const QString& path) { OnShellOpen(path); })) {
+    m_shellOpenChannel = std::make_unique<platform::ShellOpenChannel>(ShellOpenChannelName());
+    if (!m_shellOpenChannel->listen([this](const QString& path) { OnShellOpen(path); })) {
         m_shellOpenChannel.reset();
         return false;
     }
@@ -204,8 +204,8 @@ BOOL CWinApp::CarryOutShellCommand(CCommandLineInfo& rCmdInfo)
         // A shell open request: the instance already running takes the file, if there is one.
         // Claiming the channel first means one of several starts at once becomes that instance.
         if (!rCmdInfo.m_strFileName.isEmpty()) {
-            const QString path = AfxAbsolutePath(rCmdInfo.m_strFileName);
-            if (m_bShellOpen && !ListenForShellOpen() && CShellOpenChannel::Forward(ShellOpenChannelName(), path)) {
+            const QString path = platform::absolutePath(rCmdInfo.m_strFileName);
+            if (m_bShellOpen && !ListenForShellOpen() && platform::ShellOpenChannel::forward(ShellOpenChannelName(), path)) {
                 m_bSaveSettingsOnExit = false;
                 m_nExitCodeOnInitFailure = 0;
                 return FALSE;
@@ -258,7 +258,7 @@ CDocument* CWinApp::OpenDocumentFile(const QString& lpszFileName)
     QString path = lpszFileName;
     if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
         path = path.mid(1, path.size() - 2);
-    path = AfxAbsolutePath(path);
+    path = platform::absolutePath(path);
     // The file that is already the document is not read again.
     if (CDocument* doc = tmpl->GetOnlyDocument(); doc && !doc->GetPathName().isEmpty() && doc->GetPathName() == path) {
         if (m_pMainWnd && m_pMainWnd->GetSafeWidget())
@@ -413,10 +413,10 @@ int AfxWinMain(int argc, char** argv)
     if (app->m_pszAppName.isEmpty())
         app->m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
     QApplication::setApplicationName(app->m_pszAppName);
-    app->m_arguments = AfxDecodeArguments(argc, argv);
+    app->m_arguments = platform::decodeArguments(argc, argv);
 
     int result = 0;
-    const CEndSignals endSignals([app] { app->OnEndSignal(); });
+    const platform::EndSignals endSignals([app] { app->OnEndSignal(); });
     if (app->InitInstance()) {
         if (!app->m_bEndRequested) {
             app->m_bRunning = std::atexit(endWithoutWindows) == 0;

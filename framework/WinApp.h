@@ -9,8 +9,8 @@
 
 #include "framework/CmdTarget.h"
 #include "framework/CommandLineInfo.h"
-#include "framework/ShellOpenChannel.h"
-#include "framework/ShellRegistration.h"
+#include "platform/ShellOpenChannel.h"
+#include "platform/ShellRegistration.h"
 
 class QApplication;
 class CWnd;
@@ -38,7 +38,7 @@ public:
     void EnableShellOpen() { m_bShellOpen = true; }
     void RegisterShellFileTypes(BOOL bCompat = FALSE);
     void UnregisterShellFileTypes();
-    AfxShellTypeInfo ShellTypeInfo() const;
+    platform::ShellTypeInfo ShellTypeInfo() const;
 
     // The arguments, switches marked by "-"; options the program handled itself are removed first.
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
@@ -85,7 +85,7 @@ private:
     void WriteRecentFiles(QSettings& settings) const;
     void RecentFilesChanged();
     bool m_bShellOpen = false;
-    std::unique_ptr<CShellOpenChannel> m_shellOpenChannel;
+    std::unique_ptr<platform::ShellOpenChannel> m_shellOpenChannel;
     QString ShellOpenChannelName() const;
     // Answers whether this instance now takes the shell's open requests.
     bool ListenForShellOpen();

@@ -9,7 +9,7 @@
 
 #include "PseudoTerminal.h"
 #include "acquisition/ComPort.h"
-#include "framework/SerialDevices.h"
+#include "acquisition/PortNames.h"
 
 namespace {
 
@@ -113,23 +113,23 @@ private slots:
         m_pty = std::make_unique<PseudoTerminal>();
         if (!m_pty->isOpen())
             QSKIP("this machine offers no pseudo-terminals");
-        AfxSetPortDevice("COM1", path(*m_pty));
+        SetPortDevice("COM1", path(*m_pty));
     }
 
     void cleanup()
     {
         for (const char* name : {"COM1", "COM2", "COM3"}) {
-            AfxSetPortDevice(name, {});
-            AfxSetPortBaudRate(name, 0);
+            SetPortDevice(name, {});
+            SetPortBaudRate(name, 0);
         }
     }
 
     void defaultDeviceNames()
     {
-        AfxSetPortDevice("COM1", {});
-        QCOMPARE(AfxSerialDeviceForPortName("COM1"), QString("/dev/ttyS0"));
-        QCOMPARE(AfxSerialDeviceForPortName("COM2"), QString("/dev/ttyS1"));
-        QCOMPARE(AfxSerialBaudRateForPortName("COM1"), 9600);
+        SetPortDevice("COM1", {});
+        QCOMPARE(SerialDeviceForPortName("COM1"), QString("/dev/ttyS0"));
+        QCOMPARE(SerialDeviceForPortName("COM2"), QString("/dev/ttyS1"));
+        QCOMPARE(SerialBaudRateForPortName("COM1"), 9600);
     }
 
     void readsWhatArrived()
@@ -181,7 +181,7 @@ private slots:
     {
         QFETCH(int, rate);
         QFETCH(int, expected);
-        AfxSetPortBaudRate("COM1", rate);
+        SetPortBaudRate("COM1", rate);
         CComPort port;
         QVERIFY(port.OpenPort(0));
         QCOMPARE(m_pty->lineRate(), expected);
@@ -221,7 +221,7 @@ private slots:
         CComPort holder;
         if (fault == int(LineFault::InUse))
             QVERIFY(holder.OpenPort(0));
-        AfxSetPortDevice("COM1", device);
+        SetPortDevice("COM1", device);
         CComPort port;
         QVERIFY(!port.OpenPort(0));
         unsigned char marker = 0;
@@ -234,7 +234,7 @@ private slots:
 
         // The slot stayed free: a later call tries again.
         PseudoTerminal other;
-        AfxSetPortDevice("COM1", path(other));
+        SetPortDevice("COM1", path(other));
         QVERIFY(port.OpenPort(0));
         QCOMPARE(port.GetLineStatus(0).fault, LineFault::None);
     }
@@ -291,8 +291,8 @@ private slots:
     void otherIndicesShareSlotOne()
     {
         PseudoTerminal com3;
-        AfxSetPortDevice("COM2", path(*m_pty));
-        AfxSetPortDevice("COM3", path(com3));
+        SetPortDevice("COM2", path(*m_pty));
+        SetPortDevice("COM3", path(com3));
 
         CComPort port;
         QVERIFY(port.OpenPort(1));
@@ -347,7 +347,7 @@ private slots:
             QFile::remove(device);
             QVERIFY(QFile::link(path(*m_pty), device));
         }
-        AfxSetPortDevice("COM1", device);
+        SetPortDevice("COM1", device);
         CComPort port;
         QVERIFY(port.OpenPort(0));
         m_pty->close();
@@ -374,7 +374,7 @@ private slots:
     {
         const QString link = m_dir.filePath("ttyKIVREL");
         QFile::remove(link);
-        AfxSetPortDevice("COM1", link);
+        SetPortDevice("COM1", link);
         CComPort port;
         QVERIFY(!port.OpenPort(0));
         QCOMPARE(port.GetLineStatus(0).fault, LineFault::NotFound);

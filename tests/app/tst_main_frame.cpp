@@ -13,8 +13,8 @@
 #include "AppFixture.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
-#include "framework/LockKeys.h"
 #include "framework/Strings.h"
+#include "platform/LockKeys.h"
 #include "res/KivrelResources.h"
 
 namespace {
@@ -261,8 +261,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(frame->m_statusBar.GetItemID(i), ids[i]);
         // Offscreen the lock states cannot be read: the panes stay blank.
-        AfxLockKeyState state;
-        QVERIFY(!AfxReadLockKeys(&state));
+        platform::LockKeyState state;
+        QVERIFY(!platform::readLockKeys(&state));
         for (int i = 1; i < 4; ++i)
             QCOMPARE(frame->m_statusBar.GetPaneText(i), QString());
     }

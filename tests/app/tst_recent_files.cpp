@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "AppFixture.h"
-#include "framework/FileNames.h"
 #include "framework/RecentFileList.h"
+#include "platform/FileNames.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ private slots:
 
         auto app = StartApp({});
         QCOMPARE(app->RecentFiles(), QStringList{text});
-        const QString raw = AfxDecodeFileName(rawName);
+        const QString raw = platform::decodeFileName(rawName);
         openByCommand(*app, raw);
         QVERIFY2(app->messages.isEmpty(), qPrintable(app->messages.join(QLatin1Char('\n'))));
         QCOMPARE(app->Frame()->GetWindowText(), QStringLiteral("caf\uFFFD.bin - kivrel"));

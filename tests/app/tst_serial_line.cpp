@@ -5,7 +5,7 @@
 
 #include "AppFixture.h"
 #include "PseudoTerminal.h"
-#include "framework/SerialDevices.h"
+#include "acquisition/PortNames.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ class TestSerialLine : public QObject {
 private slots:
     void cleanup()
     {
-        AfxSetPortDevice(QStringLiteral("COM1"), QString());
-        AfxSetPortBaudRate(QStringLiteral("COM1"), 0);
+        SetPortDevice(QStringLiteral("COM1"), QString());
+        SetPortBaudRate(QStringLiteral("COM1"), 0);
     }
 
     // Where the pane would say "Ready", it names the device and what keeps it from opening;
@@ -94,12 +94,12 @@ private slots:
                 QCOMPARE(app->m_nExitCodeOnInitFailure, 2);
                 QVERIFY(!app->m_pMainWnd);
             }
-            QCOMPARE(AfxSerialBaudRateForPortName(QStringLiteral("COM1")), now);
+            QCOMPARE(SerialBaudRateForPortName(QStringLiteral("COM1")), now);
         }
-        AfxSetPortBaudRate(QStringLiteral("COM1"), 0);
+        SetPortBaudRate(QStringLiteral("COM1"), 0);
         auto next = StartApp({});
         QVERIFY(next->initResult);
-        QCOMPARE(AfxSerialBaudRateForPortName(QStringLiteral("COM1")), later);
+        QCOMPARE(SerialBaudRateForPortName(QStringLiteral("COM1")), later);
     }
 };
 

@@ -2,7 +2,7 @@
 #include <QXmlStreamReader>
 
 #include "AppFixture.h"
-#include "framework/ShellRegistration.h"
+#include "platform/ShellRegistration.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ private slots:
     {
         QFETCH(QString, argument);
         QFETCH(QString, quoted);
-        QCOMPARE(AfxQuoteExecArgument(argument), quoted);
+        QCOMPARE(platform::quoteExecArgument(argument), quoted);
     }
 
     void writesTypeAndEntry()

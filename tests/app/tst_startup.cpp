@@ -8,14 +8,14 @@
 #include <unistd.h>
 
 #include "AppFixture.h"
+#include "acquisition/PortNames.h"
 #include "acquisition/SampleStore.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
-#include "framework/FileNames.h"
-#include "framework/SerialDevices.h"
-#include "framework/ShellOpenChannel.h"
-#include "framework/ShellRegistration.h"
 #include "framework/Strings.h"
+#include "platform/FileNames.h"
+#include "platform/ShellOpenChannel.h"
+#include "platform/ShellRegistration.h"
 
 namespace {
 
@@ -216,12 +216,12 @@ private slots:
             auto app = StartApp(substituted(arguments, names));
             QVERIFY(app->initResult);
             QCOMPARE(app->Frame()->GetWindowText(), QStringLiteral("Untitled - kivrel"));  // the device is no document
-            QCOMPARE(AfxSerialDeviceForPortName(QStringLiteral("COM1")), names.value(now, now));
+            QCOMPARE(SerialDeviceForPortName(QStringLiteral("COM1")), names.value(now, now));
         }
-        AfxSetPortDevice(QStringLiteral("COM1"), QString());
+        SetPortDevice(QStringLiteral("COM1"), QString());
         auto next = StartApp({});
         QVERIFY(next->initResult);
-        QCOMPARE(AfxSerialDeviceForPortName(QStringLiteral("COM1")), names.value(later, later));
+        QCOMPARE(SerialDeviceForPortName(QStringLiteral("COM1")), names.value(later, later));
     }
 
     // A shell open request reaches the running program through its channel and loads the file;
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(app->initResult);
 
         QLocalSocket request;
-        request.connectToServer(AfxShellOpenChannelName(box.SettingsFile()));
+        request.connectToServer(platform::shellOpenChannelName(QStringLiteral("kivrel"), box.SettingsFile()));
         QVERIFY(request.waitForConnected(2000));
         request.write(file.toUtf8().toPercentEncoding() + '\n');
         QTRY_VERIFY(request.canReadLine());
@@ -242,7 +242,7 @@ private slots:
         QTRY_COMPARE(app->Frame()->GetWindowText(), QStringLiteral("capture.bin - kivrel"));
         QCOMPARE(g_samples[1], 0x08);
 
-        QVERIFY(!CShellOpenChannel::Forward(AfxShellOpenChannelName(box.path(QStringLiteral("elsewhere.conf"))), file, 500));
+        QVERIFY(!platform::ShellOpenChannel::forward(platform::shellOpenChannelName(QStringLiteral("kivrel"), box.path(QStringLiteral("elsewhere.conf"))), file, 500));
     }
 
     // Dropped files load one after the other: the last is the document, and a shorter later
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
         ::close(fd);
         const auto removeShorter = qScopeGuard([&] { ::unlink(shorterBytes.constData()); });
-        const QString shorter = AfxDecodeFileName(shorterBytes);
+        const QString shorter = platform::decodeFileName(shorterBytes);
         const QString missing = box.path(QStringLiteral("missing.bin"));
         auto app = StartApp({});
         QVERIFY(app->initResult);
@@ -291,7 +291,7 @@ private slots:
             QMimeData mime;
             QList<QUrl> urls;
             for (const QString& f : files)
-                urls << QUrl::fromEncoded("file://" + AfxEncodeFileName(f).toPercentEncoding("/"));
+                urls << QUrl::fromEncoded("file://" + platform::encodeFileName(f).toPercentEncoding("/"));
             mime.setUrls(urls);
             QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(window, &enter);

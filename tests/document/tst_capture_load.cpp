@@ -10,8 +10,8 @@
 #include "acquisition/SampleStore.h"
 #include "framework/AfxIds.h"
 #include "framework/AfxTypes.h"
-#include "framework/FileNames.h"
 #include "framework/FrameWnd.h"
+#include "platform/FileNames.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ private slots:
     void nonUtf8Name()
     {
         const QByteArray name = QFile::encodeName(m_dir.path()) + "/caf\xe9.bin";
-        const QString path = AfxDecodeFileName(name);
+        const QString path = platform::decodeFileName(name);
         Fd out{::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
         QVERIFY(out.fd >= 0);
         const auto removeFile = qScopeGuard([&] { ::unlink(name.constData()); });
@@ -201,9 +201,9 @@ private slots:
 
         QVERIFY(f.m_app.m_boxes.isEmpty());
         QVERIFY(StoreMismatch({{0, 599, 400}, {600, LAST, -1}}).isEmpty());
-        QCOMPARE(AfxEncodeFileName(f.Doc()->GetPathName()), name);
+        QCOMPARE(platform::encodeFileName(f.Doc()->GetPathName()), name);
         QCOMPARE(f.Doc()->GetTitle(), QStringLiteral("caf\uFFFD.bin"));
-        QCOMPARE(AfxEncodeFileName(f.m_app.RecentFiles().value(0)), name);
+        QCOMPARE(platform::encodeFileName(f.m_app.RecentFiles().value(0)), name);
     }
 
     void badInput_data()

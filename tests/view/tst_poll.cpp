@@ -5,8 +5,8 @@
 
 #include "PseudoTerminal.h"
 #include "ViewTestSupport.h"
+#include "acquisition/PortNames.h"
 #include "acquisition/PortPoll.h"
-#include "framework/SerialDevices.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ private slots:
         m_pty = std::make_unique<PseudoTerminal>();
         if (!m_pty->isOpen())
             QSKIP("this machine offers no pseudo-terminals");
-        AfxSetPortDevice("COM1", QString::fromStdString(m_pty->slavePath()));
+        SetPortDevice("COM1", QString::fromStdString(m_pty->slavePath()));
         m_view = std::make_unique<CKivrelView>();
         QVERIFY(m_view->Create(nullptr));
     }
@@ -102,8 +102,8 @@ private slots:
     {
         m_view.reset();
         m_pty.reset();
-        AfxSetPortDevice("COM1", {});
-        AfxSetPortBaudRate("COM1", 0);
+        SetPortDevice("COM1", {});
+        SetPortBaudRate("COM1", 0);
     }
 
     void tick_data()
@@ -130,7 +130,7 @@ private slots:
         QFETCH(bool, painted);
 
         if (!portPresent)
-            AfxSetPortDevice("COM1", "/nonexistent/ttyKIVREL");
+            SetPortDevice("COM1", "/nonexistent/ttyKIVREL");
         FillSamples(0x42);
         m_view->OnInitialUpdate();
         QVERIFY(g_bTimerStarted);
@@ -217,7 +217,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString link = dir.filePath("ttyLATER");
-        AfxSetPortDevice("COM1", link);
+        SetPortDevice("COM1", link);
         m_view->OnInitialUpdate();
         QCOMPARE(m_view->m_comPort.GetLineStatus(0).fault, LineFault::NotFound);
         QTest::qWait(600);  // a retry or more passes while nothing is there
@@ -245,7 +245,7 @@ private slots:
     {
         QFETCH(int, rate);
         QFETCH(int, stored);
-        AfxSetPortBaudRate("COM1", rate);
+        SetPortBaudRate("COM1", rate);
         m_view->OnInitialUpdate();
         m_view->KillTimer(POLL_TIMER_ID);
         ShowView();

@@ -8,17 +8,21 @@
 #include <QString>
 #include <QStringList>
 
-QString AfxDecodeFileName(const QByteArray& name);
-QByteArray AfxEncodeFileName(const QString& name);
+namespace platform {
+
+QString decodeFileName(const QByteArray& name);
+QByteArray encodeFileName(const QString& name);
 // Whether name keeps bytes that are not UTF-8: Qt's file classes cannot reach such a file.
-bool AfxHasRawBytes(const QString& name);
+bool hasRawBytes(const QString& name);
 // The name as shown to the user: each kept byte as U+FFFD.
-QString AfxDisplayFileName(const QString& name);
+QString displayFileName(const QString& name);
 
 // Absolute and without "." or ".." parts, made from the strings alone, raw bytes kept.
-QString AfxAbsolutePath(const QString& path);
+QString absolutePath(const QString& path);
 // The last part of path: the file's name without its folder.
-QString AfxFileTitle(const QString& path);
+QString fileTitle(const QString& path);
 
 // The program's arguments, from argv[1] on.
-QStringList AfxDecodeArguments(int argc, char** argv);
+QStringList decodeArguments(int argc, char** argv);
+
+}  // namespace platform

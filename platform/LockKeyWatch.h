@@ -8,9 +8,11 @@
 #include <QObject>
 #include <functional>
 
-class AfxLockKeyWatch : public QObject {
+namespace platform {
+
+class LockKeyWatch : public QObject {
 public:
-    explicit AfxLockKeyWatch(std::function<void()> onMayHaveChanged, QObject* parent = nullptr);
+    explicit LockKeyWatch(std::function<void()> onMayHaveChanged, QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -21,3 +23,5 @@ private:
     std::function<void()> m_onMayHaveChanged;
     bool m_pending = false;
 };
+
+}  // namespace platform

@@ -1,9 +1,11 @@
-#include "framework/WindowSystem.h"
+#include "platform/WindowSystem.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <X11/Xlib.h>
+
+namespace platform {
 
 namespace {
 
@@ -29,7 +31,9 @@ bool xDisplayAccepts()
 
 }  // namespace
 
-bool AfxWindowSystemReachable()
+bool windowSystemReachable()
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || waylandDisplayPresent() || xDisplayAccepts();
 }
+
+}  // namespace platform

@@ -8,10 +8,12 @@
 #include <QList>
 #include <QString>
 
-struct AfxShellTypeInfo {
+namespace platform {
+
+struct ShellTypeInfo {
     QString appName;       // names the desktop entry and the icon
     QString displayName;   // the program's name in menus
-    QString typeId;        // "Kivrel.Document"
+    QString typeId;        // e.g. "Program.Document"
     QString typeName;      // shown for files of the type
     QString extension;     // one extension, blanks included, e.g. ".bin wav"
     QString programPath;
@@ -20,19 +22,21 @@ struct AfxShellTypeInfo {
 };
 
 // $XDG_DATA_HOME, or ~/.local/share.
-QString AfxUserDataHome();
+QString userDataHome();
 // "application/x-" and the type identifier, lower case, points made dashes.
-QString AfxMimeTypeName(const QString& typeId);
+QString mimeTypeName(const QString& typeId);
 // One argument of a desktop entry's Exec line, quoted as that format requires.
-QString AfxQuoteExecArgument(const QString& argument);
+QString quoteExecArgument(const QString& argument);
 
 // Writes (or leaves alone when already right) the MIME type, desktop entry and icons that are
 // not installed; the extension is claimed only while no other type claims it. The desktop's
 // databases are brought up to date once start-up is over. Failures are silent.
-void AfxRegisterShellFileTypes(const AfxShellTypeInfo& info, const QString& dataHome);
+void registerShellFileTypes(const ShellTypeInfo& info, const QString& dataHome);
 // Removes the registration and brings the databases up to date before it returns.
-void AfxUnregisterShellFileTypes(const AfxShellTypeInfo& info, const QString& dataHome);
+void unregisterShellFileTypes(const ShellTypeInfo& info, const QString& dataHome);
 
 // Where the files go, for the tests and the uninstall.
-QString AfxMimePackagePath(const AfxShellTypeInfo& info, const QString& dataHome);
-QString AfxDesktopEntryPath(const AfxShellTypeInfo& info, const QString& dataHome);
+QString mimePackagePath(const ShellTypeInfo& info, const QString& dataHome);
+QString desktopEntryPath(const ShellTypeInfo& info, const QString& dataHome);
+
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "framework/ShellRegistration.h"
+#include "platform/ShellRegistration.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <utility>
 
+namespace platform {
+
 namespace {
 
-QString globOf(const AfxShellTypeInfo& info) { return QLatin1Char('*') + info.extension; }
+QString globOf(const ShellTypeInfo& info) { return QLatin1Char('*') + info.extension; }
 
 QString xmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
@@ -50,11 +52,11 @@ bool installedForAllUsers(const QString& relativePath)
 }
 
 // Installed as its own package, or known to a database that is already built.
-bool mimeTypeInstalled(const AfxShellTypeInfo& info)
+bool mimeTypeInstalled(const ShellTypeInfo& info)
 {
     if (installedForAllUsers(QStringLiteral("mime/packages/%1.xml").arg(info.appName)))
         return true;
-    const QString type = AfxMimeTypeName(info.typeId);
+    const QString type = mimeTypeName(info.typeId);
     for (const QString& dir : systemDataDirectories()) {
         QFile types(dir + QStringLiteral("/mime/types"));
         if (!types.open(QIODevice::ReadOnly))
@@ -67,9 +69,9 @@ bool mimeTypeInstalled(const AfxShellTypeInfo& info)
     return false;
 }
 
-QString desktopEntryName(const AfxShellTypeInfo& info) { return info.appName + QStringLiteral(".desktop"); }
+QString desktopEntryName(const ShellTypeInfo& info) { return info.appName + QStringLiteral(".desktop"); }
 
-QString iconName(const AfxShellTypeInfo& info, int size)
+QString iconName(const ShellTypeInfo& info, int size)
 {
     return QStringLiteral("icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(info.appName);
 }
@@ -151,9 +153,9 @@ bool packageClaims(const QString& path, const QString& glob, const QString& ours
 }
 
 // Whether a MIME type other than ours already claims the glob.
-bool claimedByAnotherType(const AfxShellTypeInfo& info, const QString& dataHome)
+bool claimedByAnotherType(const ShellTypeInfo& info, const QString& dataHome)
 {
-    const QString ours = AfxMimeTypeName(info.typeId);
+    const QString ours = mimeTypeName(info.typeId);
     const QString glob = globOf(info);
     for (const QString& dir : mimeDirectories(dataHome)) {
         QFile globs(dir + QStringLiteral("/mime/globs2"));
@@ -194,13 +196,13 @@ QString magicValue(const QByteArray& bytes)
     return value;
 }
 
-QByteArray mimePackage(const AfxShellTypeInfo& info, bool withGlob)
+QByteArray mimePackage(const ShellTypeInfo& info, bool withGlob)
 {
     QString xml;
     QTextStream out(&xml);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        << "  <mime-type type=\"" << AfxMimeTypeName(info.typeId) << "\">\n"
+        << "  <mime-type type=\"" << mimeTypeName(info.typeId) << "\">\n"
         << "    <comment>" << xmlEscaped(info.typeName) << "</comment>\n"
         << "    <icon name=\"" << xmlEscaped(info.appName) << "\"/>\n";
     if (withGlob)
@@ -211,9 +213,9 @@ QByteArray mimePackage(const AfxShellTypeInfo& info, bool withGlob)
     return xml.toUtf8();
 }
 
-QByteArray desktopEntry(const AfxShellTypeInfo& info)
+QByteArray desktopEntry(const ShellTypeInfo& info)
 {
-    const QString program = AfxQuoteExecArgument(info.programPath);
+    const QString program = quoteExecArgument(info.programPath);
     QString text;
     QTextStream out(&text);
     out << kEntryMark
@@ -223,31 +225,31 @@ QByteArray desktopEntry(const AfxShellTypeInfo& info)
         << "Comment=" << info.typeName << "\n"
         << "Exec=" << program << " -dde %f\n"
         << "Icon=" << info.appName << "\n"
-        << "MimeType=" << AfxMimeTypeName(info.typeId) << ";\n"
+        << "MimeType=" << mimeTypeName(info.typeId) << ";\n"
         << "Terminal=false\n"
         << "Categories=Development;Electronics;\n";
     return text.toUtf8();
 }
 
-QString iconPath(const AfxShellTypeInfo& info, const QString& dataHome, int size)
+QString iconPath(const ShellTypeInfo& info, const QString& dataHome, int size)
 {
     return dataHome + QLatin1Char('/') + iconName(info, size);
 }
 
 }  // namespace
 
-QString AfxUserDataHome()
+QString userDataHome()
 {
     const QString home = qEnvironmentVariable("XDG_DATA_HOME");
     return home.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : home;
 }
 
-QString AfxMimeTypeName(const QString& typeId)
+QString mimeTypeName(const QString& typeId)
 {
     return QStringLiteral("application/x-") + typeId.toLower().replace(QLatin1Char('.'), QLatin1Char('-'));
 }
 
-QString AfxQuoteExecArgument(const QString& argument)
+QString quoteExecArgument(const QString& argument)
 {
     QString quoted;
     for (const QChar c : argument) {
@@ -266,24 +268,24 @@ QString AfxQuoteExecArgument(const QString& argument)
     return quoted;
 }
 
-QString AfxMimePackagePath(const AfxShellTypeInfo& info, const QString& dataHome)
+QString mimePackagePath(const ShellTypeInfo& info, const QString& dataHome)
 {
     return dataHome + QStringLiteral("/mime/packages/") + info.typeId + QStringLiteral(".xml");
 }
 
-QString AfxDesktopEntryPath(const AfxShellTypeInfo& info, const QString& dataHome)
+QString desktopEntryPath(const ShellTypeInfo& info, const QString& dataHome)
 {
     return dataHome + QStringLiteral("/applications/") + info.appName + QStringLiteral(".desktop");
 }
 
-void AfxRegisterShellFileTypes(const AfxShellTypeInfo& info, const QString& dataHome)
+void registerShellFileTypes(const ShellTypeInfo& info, const QString& dataHome)
 {
     const QString mimeFolder = dataHome + QStringLiteral("/mime");
-    const QString package = AfxMimePackagePath(info, dataHome);
+    const QString package = mimePackagePath(info, dataHome);
     if (mimeTypeInstalled(info) ? QFile::remove(package) : writeIfChanged(package, mimePackage(info, !claimedByAnotherType(info, dataHome))))
         updateOnceStartedUp(QStringLiteral("update-mime-database"), mimeFolder);
 
-    const QString entry = AfxDesktopEntryPath(info, dataHome);
+    const QString entry = desktopEntryPath(info, dataHome);
     const bool entryInstalled = installedForAllUsers(QStringLiteral("applications/") + desktopEntryName(info));
     if (entryInstalled ? isOwnDesktopEntry(entry) && QFile::remove(entry) : writeIfChanged(entry, desktopEntry(info)))
         updateOnceStartedUp(QStringLiteral("update-desktop-database"), dataHome + QStringLiteral("/applications"));
@@ -300,7 +302,7 @@ void AfxRegisterShellFileTypes(const AfxShellTypeInfo& info, const QString& data
     }
 }
 
-void AfxUnregisterShellFileTypes(const AfxShellTypeInfo& info, const QString& dataHome)
+void unregisterShellFileTypes(const ShellTypeInfo& info, const QString& dataHome)
 {
     // What start-up left to update is done here too, in the same single run.
     const QList<PendingUpdate> pending = std::exchange(pendingUpdates(), {});
@@ -309,8 +311,8 @@ void AfxUnregisterShellFileTypes(const AfxShellTypeInfo& info, const QString& da
     };
     const QString mimeFolder = dataHome + QStringLiteral("/mime");
     const QString entryFolder = dataHome + QStringLiteral("/applications");
-    const bool mimeRemoved = QFile::remove(AfxMimePackagePath(info, dataHome));
-    const bool entryRemoved = QFile::remove(AfxDesktopEntryPath(info, dataHome));
+    const bool mimeRemoved = QFile::remove(mimePackagePath(info, dataHome));
+    const bool entryRemoved = QFile::remove(desktopEntryPath(info, dataHome));
     for (const QImage& image : info.icons)
         QFile::remove(iconPath(info, dataHome, image.width()));
     if (mimeRemoved || left(mimeFolder))
@@ -318,3 +320,5 @@ void AfxUnregisterShellFileTypes(const AfxShellTypeInfo& info, const QString& da
     if (entryRemoved || left(entryFolder))
         updateNow(QStringLiteral("update-desktop-database"), entryFolder);
 }
+
+}  // namespace platform

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QtTest>
 
-#include "framework/LockKeyWatch.h"
+#include "platform/LockKeyWatch.h"
 
 namespace {
 void runQueuedCalls() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
@@ -55,7 +55,7 @@ private slots:
         QFETCH(QStringList, bursts);
         QFETCH(int, reads);
         int count = 0;
-        AfxLockKeyWatch watch([&count] { ++count; });
+        platform::LockKeyWatch watch([&count] { ++count; });
         QCOMPARE(count, 0);
         runQueuedCalls();
         QCOMPARE(count, 1);  // the read at start
@@ -72,7 +72,7 @@ private slots:
     {
         int count = 0;
         {
-            AfxLockKeyWatch watch([&count] { ++count; });
+            platform::LockKeyWatch watch([&count] { ++count; });
             deliver(QStringLiteral("press"));
         }
         runQueuedCalls();

@@ -1,4 +1,4 @@
-#include "framework/EndSignals.h"
+#include "platform/EndSignals.h"
 
 #include <QSocketNotifier>
 #include <fcntl.h>
@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+namespace platform {
 
 namespace {
 
@@ -35,7 +37,7 @@ void setHandler(void (*handler)(int))
 
 }  // namespace
 
-CEndSignals::CEndSignals(std::function<void()> onEnd)
+EndSignals::EndSignals(std::function<void()> onEnd)
 {
     if (g_signalFds[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalFds) != 0)
         return;
@@ -49,7 +51,7 @@ CEndSignals::CEndSignals(std::function<void()> onEnd)
     setHandler(onSignal);
 }
 
-CEndSignals::~CEndSignals()
+EndSignals::~EndSignals()
 {
     if (!m_notifier)
         return;
@@ -59,3 +61,5 @@ CEndSignals::~CEndSignals()
     ::close(g_signalFds[1]);
     g_signalFds[0] = g_signalFds[1] = -1;
 }
+
+}  // namespace platform

@@ -1,16 +1,18 @@
-#include "framework/LockKeyWatch.h"
+#include "platform/LockKeyWatch.h"
 
 #include <QApplicationStateChangeEvent>
 #include <QCoreApplication>
 
-AfxLockKeyWatch::AfxLockKeyWatch(std::function<void()> onMayHaveChanged, QObject* parent)
+namespace platform {
+
+LockKeyWatch::LockKeyWatch(std::function<void()> onMayHaveChanged, QObject* parent)
     : QObject(parent), m_onMayHaveChanged(std::move(onMayHaveChanged))
 {
     QCoreApplication::instance()->installEventFilter(this);
     schedule();
 }
 
-bool AfxLockKeyWatch::eventFilter(QObject*, QEvent* event)
+bool LockKeyWatch::eventFilter(QObject*, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -27,7 +29,7 @@ bool AfxLockKeyWatch::eventFilter(QObject*, QEvent* event)
     return false;
 }
 
-void AfxLockKeyWatch::schedule()
+void LockKeyWatch::schedule()
 {
     if (m_pending)
         return;
@@ -40,3 +42,5 @@ void AfxLockKeyWatch::schedule()
         },
         Qt::QueuedConnection);
 }
+
+}  // namespace platform

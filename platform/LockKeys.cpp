@@ -1,8 +1,10 @@
-#include "framework/LockKeys.h"
+#include "platform/LockKeys.h"
 
 #include <QGuiApplication>
 
 #include <X11/XKBlib.h>
+
+namespace platform {
 
 namespace {
 bool indicator(Display* display, const char* name)
@@ -15,7 +17,7 @@ bool indicator(Display* display, const char* name)
 }
 }  // namespace
 
-bool AfxReadLockKeys(AfxLockKeyState* state)
+bool readLockKeys(LockKeyState* state)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* display = x11 ? x11->display() : nullptr;
@@ -26,3 +28,5 @@ bool AfxReadLockKeys(AfxLockKeyState* state)
     state->scrollLock = indicator(display, "Scroll Lock");
     return true;
 }
+
+}  // namespace platform

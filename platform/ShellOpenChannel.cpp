@@ -1,4 +1,4 @@
-#include "framework/ShellOpenChannel.h"
+#include "platform/ShellOpenChannel.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,8 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "framework/FileNames.h"
-#include "framework/LocalListener.h"
+#include "platform/FileNames.h"
+#include "platform/LocalListener.h"
+
+namespace platform {
 
 namespace {
 
@@ -28,35 +30,35 @@ bool peerIsThisUser(qintptr fd)
 
 }  // namespace
 
-QString AfxShellOpenChannelName(const QString& settingsFile)
+QString shellOpenChannelName(const QString& programName, const QString& settingsFile)
 {
     // Qt makes the runtime folder private to the user (mode 0700) or reports none.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         return {};
     const QByteArray digest = QCryptographicHash::hash(settingsFile.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return QDir(runtime).filePath(QStringLiteral("kivrel-%1").arg(QString::fromLatin1(digest)));
+    return QDir(runtime).filePath(QStringLiteral("%1-%2").arg(programName, QString::fromLatin1(digest)));
 }
 
-CShellOpenChannel::CShellOpenChannel(const QString& name) : m_name(name) {}
+ShellOpenChannel::ShellOpenChannel(const QString& name) : m_name(name) {}
 
-CShellOpenChannel::~CShellOpenChannel() = default;
+ShellOpenChannel::~ShellOpenChannel() = default;
 
-bool CShellOpenChannel::Listen(std::function<void(const QString&)> onOpen)
+bool ShellOpenChannel::listen(std::function<void(const QString&)> onOpen)
 {
     if (m_name.isEmpty() || m_listener)
         return false;
     m_onOpen = std::move(onOpen);
     m_connections = std::make_unique<QObject>();
-    m_listener = std::make_unique<CLocalListener>();
-    if (!m_listener->Listen(m_name, [this](int fd) { Serve(fd); })) {
+    m_listener = std::make_unique<LocalListener>();
+    if (!m_listener->listen(m_name, [this](int fd) { serve(fd); })) {
         m_listener.reset();
         return false;
     }
     return true;
 }
 
-void CShellOpenChannel::Serve(int fd)
+void ShellOpenChannel::serve(int fd)
 {
     if (m_connections->children().size() >= MAX_CONNECTIONS || !peerIsThisUser(fd)) {
         ::close(fd);
@@ -80,7 +82,7 @@ void CShellOpenChannel::Serve(int fd)
                 drop();
             return;
         }
-        const QString path = AfxDecodeFileName(QByteArray::fromPercentEncoding(socket->readLine().trimmed()));
+        const QString path = decodeFileName(QByteArray::fromPercentEncoding(socket->readLine().trimmed()));
         if (!QDir::isAbsolutePath(path) || path.contains(QChar(0))) {
             drop();
             return;
@@ -92,7 +94,7 @@ void CShellOpenChannel::Serve(int fd)
     });
 }
 
-bool CShellOpenChannel::Forward(const QString& name, const QString& path, int timeoutMs)
+bool ShellOpenChannel::forward(const QString& name, const QString& path, int timeoutMs)
 {
     if (name.isEmpty())
         return false;
@@ -100,7 +102,7 @@ bool CShellOpenChannel::Forward(const QString& name, const QString& path, int ti
     socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs) || !peerIsThisUser(socket.socketDescriptor()))
         return false;
-    socket.write(AfxEncodeFileName(path).toPercentEncoding() + '\n');
+    socket.write(encodeFileName(path).toPercentEncoding() + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     QByteArray reply;
@@ -108,3 +110,5 @@ bool CShellOpenChannel::Forward(const QString& name, const QString& path, int ti
         reply += socket.readAll();
     return reply == kAccepted;
 }
+
+}  // namespace platform

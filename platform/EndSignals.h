@@ -7,15 +7,19 @@
 
 class QSocketNotifier;
 
-class CEndSignals {
+namespace platform {
+
+class EndSignals {
 public:
     // Installs the handlers; onEnd runs from the event loop when one of the signals arrived.
-    explicit CEndSignals(std::function<void()> onEnd);
+    explicit EndSignals(std::function<void()> onEnd);
     // Puts the default actions back.
-    ~CEndSignals();
-    CEndSignals(const CEndSignals&) = delete;
-    CEndSignals& operator=(const CEndSignals&) = delete;
+    ~EndSignals();
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
 
 private:
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
+
+}  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "framework/FileNames.h"
+#include "platform/FileNames.h"
 
 class TestFileNames : public QObject {
     Q_OBJECT
@@ -33,12 +33,12 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
-        const QString name = AfxDecodeFileName(bytes);
-        QCOMPARE(AfxEncodeFileName(name), bytes);
-        QCOMPARE(AfxDisplayFileName(name), shown);
-        QCOMPARE(AfxHasRawBytes(name), shown.contains(QChar::ReplacementCharacter));
+        const QString name = platform::decodeFileName(bytes);
+        QCOMPARE(platform::encodeFileName(name), bytes);
+        QCOMPARE(platform::displayFileName(name), shown);
+        QCOMPARE(platform::hasRawBytes(name), shown.contains(QChar::ReplacementCharacter));
         // Names that are UTF-8 read exactly as Qt reads them, so stored names stay valid.
-        if (!AfxHasRawBytes(name))
+        if (!platform::hasRawBytes(name))
             QCOMPARE(name, QString::fromUtf8(bytes));
     }
 
@@ -57,8 +57,8 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, absolute);
-        QCOMPARE(AfxAbsolutePath(path), QString(absolute).replace(QStringLiteral("$CWD"), QDir::currentPath()));
-        QCOMPARE(AfxFileTitle(AfxAbsolutePath(path)), absolute.mid(absolute.lastIndexOf(QLatin1Char('/')) + 1));
+        QCOMPARE(platform::absolutePath(path), QString(absolute).replace(QStringLiteral("$CWD"), QDir::currentPath()));
+        QCOMPARE(platform::fileTitle(platform::absolutePath(path)), absolute.mid(absolute.lastIndexOf(QLatin1Char('/')) + 1));
     }
 
     void arguments()
@@ -67,9 +67,9 @@ private slots:
         char dde[] = "-dde";
         char name[] = "/tmp/caf\xe9.bin";
         char* argv[] = {program, dde, name, nullptr};
-        const QStringList arguments = AfxDecodeArguments(3, argv);
+        const QStringList arguments = platform::decodeArguments(3, argv);
         QCOMPARE(arguments, (QStringList{QStringLiteral("-dde"), QStringLiteral("/tmp/caf\xDCE9.bin")}));
-        QCOMPARE(AfxEncodeFileName(arguments[1]), QByteArray(name));
+        QCOMPARE(platform::encodeFileName(arguments[1]), QByteArray(name));
     }
 };
 

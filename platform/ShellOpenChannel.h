@@ -8,30 +8,35 @@
 #include <functional>
 #include <memory>
 
-class CLocalListener;
 class QObject;
 
-class CShellOpenChannel {
+namespace platform {
+
+class LocalListener;
+
+class ShellOpenChannel {
 public:
-    explicit CShellOpenChannel(const QString& name);
-    ~CShellOpenChannel();
+    explicit ShellOpenChannel(const QString& name);
+    ~ShellOpenChannel();
 
     // Starts taking requests; each absolute path received goes to onOpen. Answers false when
     // another instance already answers under this name, or listening is impossible.
-    bool Listen(std::function<void(const QString&)> onOpen);
+    bool listen(std::function<void(const QString&)> onOpen);
 
     // Hands path to the instance listening under name; answers whether one took it.
-    static bool Forward(const QString& name, const QString& path, int timeoutMs = 2000);
+    static bool forward(const QString& name, const QString& path, int timeoutMs = 2000);
 
 private:
-    void Serve(int fd);
+    void serve(int fd);
 
     QString m_name;
     std::function<void(const QString&)> m_onOpen;
     std::unique_ptr<QObject> m_connections;  // parent of the connections being served
-    std::unique_ptr<CLocalListener> m_listener;
+    std::unique_ptr<LocalListener> m_listener;
 };
 
-// One channel per user and settings: instances that share their settings share a channel.
-// Empty when the user has no private runtime folder.
-QString AfxShellOpenChannelName(const QString& settingsFile);
+// One channel per user and settings: instances that share their settings share a channel. The
+// socket is named after the program. Empty when the user has no private runtime folder.
+QString shellOpenChannelName(const QString& programName, const QString& settingsFile);
+
+}  // namespace platform

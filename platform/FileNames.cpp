@@ -1,10 +1,12 @@
-#include "framework/FileNames.h"
+#include "platform/FileNames.h"
 
 #include <QDir>
 #include <unistd.h>
 
 #include <climits>
 #include <vector>
+
+namespace platform {
 
 namespace {
 
@@ -60,7 +62,7 @@ bool isRawByteAt(const QString& text, qsizetype i)
 
 }  // namespace
 
-QString AfxDecodeFileName(const QByteArray& name)
+QString decodeFileName(const QByteArray& name)
 {
     QString result;
     result.reserve(name.size());
@@ -78,7 +80,7 @@ QString AfxDecodeFileName(const QByteArray& name)
     return result;
 }
 
-QByteArray AfxEncodeFileName(const QString& name)
+QByteArray encodeFileName(const QString& name)
 {
     QByteArray result;
     result.reserve(name.size());
@@ -94,7 +96,7 @@ QByteArray AfxEncodeFileName(const QString& name)
     return result;
 }
 
-bool AfxHasRawBytes(const QString& name)
+bool hasRawBytes(const QString& name)
 {
     for (qsizetype i = 0; i < name.size(); ++i)
         if (isRawByteAt(name, i))
@@ -102,9 +104,9 @@ bool AfxHasRawBytes(const QString& name)
     return false;
 }
 
-QString AfxDisplayFileName(const QString& name)
+QString displayFileName(const QString& name)
 {
-    if (!AfxHasRawBytes(name))
+    if (!hasRawBytes(name))
         return name;
     QString shown = name;
     for (qsizetype i = 0; i < name.size(); ++i)
@@ -113,21 +115,23 @@ QString AfxDisplayFileName(const QString& name)
     return shown;
 }
 
-QString AfxAbsolutePath(const QString& path)
+QString absolutePath(const QString& path)
 {
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
         return QDir::cleanPath(path);
     std::vector<char> buffer(PATH_MAX);
-    const QString folder = getcwd(buffer.data(), buffer.size()) ? AfxDecodeFileName(QByteArray(buffer.data())) : QDir::currentPath();
+    const QString folder = getcwd(buffer.data(), buffer.size()) ? decodeFileName(QByteArray(buffer.data())) : QDir::currentPath();
     return QDir::cleanPath(folder + QLatin1Char('/') + path);
 }
 
-QString AfxFileTitle(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+QString fileTitle(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
-QStringList AfxDecodeArguments(int argc, char** argv)
+QStringList decodeArguments(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << AfxDecodeFileName(QByteArray(argv[i]));
+        arguments << decodeFileName(QByteArray(argv[i]));
     return arguments;
 }
+
+}  // namespace platform

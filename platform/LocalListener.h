@@ -10,21 +10,23 @@
 class QSocketNotifier;
 class QTimer;
 
-class CLocalListener {
+namespace platform {
+
+class LocalListener {
 public:
-    CLocalListener();
+    LocalListener();
     // Stops listening and removes the socket file.
-    ~CLocalListener();
-    CLocalListener(const CLocalListener&) = delete;
-    CLocalListener& operator=(const CLocalListener&) = delete;
+    ~LocalListener();
+    LocalListener(const LocalListener&) = delete;
+    LocalListener& operator=(const LocalListener&) = delete;
 
     // Listens at path, taking over a socket file that nobody answers at any more; each accepted
     // connection's descriptor goes to onConnection, which owns it from then on. Answers false
     // when another process answers at path, or listening is impossible.
-    bool Listen(const QString& path, std::function<void(int)> onConnection);
+    bool listen(const QString& path, std::function<void(int)> onConnection);
 
 private:
-    void AcceptPending();
+    void acceptPending();
 
     int m_fd = -1;
     QString m_path;
@@ -32,3 +34,5 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unique_ptr<QTimer> m_resume;
 };
+
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "framework/LocalListener.h"
+#include "platform/LocalListener.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "framework/FileNames.h"
+#include "platform/FileNames.h"
+
+namespace platform {
 
 namespace {
 
@@ -18,7 +20,7 @@ constexpr int RESUME_AFTER_SHORTAGE_MS = 100;
 
 bool toAddress(const QString& path, sockaddr_un& address)
 {
-    const QByteArray bytes = AfxEncodeFileName(path);
+    const QByteArray bytes = encodeFileName(path);
     address = {};
     address.sun_family = AF_UNIX;
     if (bytes.isEmpty() || bytes.size() >= qsizetype(sizeof address.sun_path))
@@ -40,18 +42,18 @@ bool someoneAnswers(const sockaddr_un& address)
 
 }  // namespace
 
-CLocalListener::CLocalListener() = default;
+LocalListener::LocalListener() = default;
 
-CLocalListener::~CLocalListener()
+LocalListener::~LocalListener()
 {
     if (m_fd < 0)
         return;
     m_notifier.reset();
     ::close(m_fd);
-    ::unlink(AfxEncodeFileName(m_path).constData());
+    ::unlink(encodeFileName(m_path).constData());
 }
 
-bool CLocalListener::Listen(const QString& path, std::function<void(int)> onConnection)
+bool LocalListener::listen(const QString& path, std::function<void(int)> onConnection)
 {
     sockaddr_un address;
     if (m_fd >= 0 || !toAddress(path, address))
@@ -74,18 +76,18 @@ bool CLocalListener::Listen(const QString& path, std::function<void(int)> onConn
     m_path = path;
     m_onConnection = std::move(onConnection);
     m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { AcceptPending(); });
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { acceptPending(); });
     m_resume = std::make_unique<QTimer>();
     m_resume->setSingleShot(true);
     m_resume->setInterval(RESUME_AFTER_SHORTAGE_MS);
     QObject::connect(m_resume.get(), &QTimer::timeout, m_resume.get(), [this] {
         m_notifier->setEnabled(true);
-        AcceptPending();
+        acceptPending();
     });
     return true;
 }
 
-void CLocalListener::AcceptPending()
+void LocalListener::acceptPending()
 {
     for (;;) {
         const int connection = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -103,3 +105,5 @@ void CLocalListener::AcceptPending()
         return;
     }
 }
+
+}  // namespace platform
