@@ -1,10 +1,10 @@
 #include "framework/ControlBars.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QMainWindow>
 
 #include "framework/AfxIds.h"
-#include "framework/FrameWnd.h"
 #include "framework/Resources.h"
 
 CControlBar::~CControlBar()
@@ -27,7 +27,7 @@ void CControlBar::EnableDocking(std::uint32_t dwDockStyle)
     }
 }
 
-QMainWindow* CControlBar::BeginCreate(CFrameWnd* pParentWnd, std::uint32_t dwStyle, UINT nID)
+QMainWindow* CControlBar::BeginCreate(CControlBarHost* pParentWnd, std::uint32_t dwStyle, UINT nID)
 {
     QMainWindow* window = pParentWnd ? pParentWnd->GetMainWindow() : nullptr;
     if (!window || GetSafeWidget())
@@ -54,7 +54,7 @@ void CControlBar::ShowBar(bool bShow)
 }
 
 // Qt's toolbars are flat already: the control style asks for nothing more.
-BOOL CToolBar::CreateEx(CFrameWnd* pParentWnd, std::uint32_t, std::uint32_t dwStyle, const CRect&, UINT nID)
+BOOL CToolBar::CreateEx(CControlBarHost* pParentWnd, std::uint32_t, std::uint32_t dwStyle, const CRect&, UINT nID)
 {
     QMainWindow* window = BeginCreate(pParentWnd, dwStyle, nID);
     if (!window)
@@ -99,7 +99,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
     return TRUE;
 }
 
-BOOL CStatusBar::Create(CFrameWnd* pParentWnd, std::uint32_t dwStyle, UINT nID)
+BOOL CStatusBar::Create(CControlBarHost* pParentWnd, std::uint32_t dwStyle, UINT nID)
 {
     QMainWindow* window = BeginCreate(pParentWnd, dwStyle, nID);
     if (!window)

@@ -8,7 +8,8 @@
 
 #include "framework/Wnd.h"
 
-class CFrameWnd;
+class CControlBar;
+class QAction;
 class QMainWindow;
 
 // Bar styles.
@@ -29,6 +30,22 @@ inline constexpr std::uint32_t CBRS_FLYBY = 0x0020;
 inline constexpr std::uint32_t CBRS_SIZE_DYNAMIC = 0x0004;
 inline constexpr std::uint32_t TBSTYLE_FLAT = 0x0800;
 
+// The frame a control bar lives in, as the bar sees it: the window the bar goes into, the list
+// of bars it joins, and the actions its buttons share with the menu and keys.
+class CControlBarHost {
+public:
+    virtual QMainWindow* GetMainWindow() const = 0;
+    virtual void RegisterControlBar(CControlBar* pBar) = 0;
+    virtual void UnregisterControlBar(CControlBar* pBar) = 0;
+    virtual QAction* GetCommandAction(UINT nID) = 0;
+
+protected:
+    CControlBarHost() = default;
+    CControlBarHost(const CControlBarHost&) = default;
+    CControlBarHost& operator=(const CControlBarHost&) = default;
+    ~CControlBarHost() = default;
+};
+
 class CControlBar : public CWnd {
 public:
     ~CControlBar() override;
@@ -40,18 +57,18 @@ public:
 
 protected:
     // The window the bar goes into, or nullptr when there is no frame or the bar exists already.
-    QMainWindow* BeginCreate(CFrameWnd* pParentWnd, std::uint32_t dwStyle, UINT nID);
+    QMainWindow* BeginCreate(CControlBarHost* pParentWnd, std::uint32_t dwStyle, UINT nID);
     // Shows the bar as its style says and lists it with the frame.
     void FinishCreate(QWidget* bar);
 
     UINT m_nID = 0;
     std::uint32_t m_dwStyle = 0;
-    CFrameWnd* m_pFrame = nullptr;  // the frame that lists this bar
+    CControlBarHost* m_pFrame = nullptr;  // the frame that lists this bar
 };
 
 class CToolBar : public CControlBar {
 public:
-    BOOL CreateEx(CFrameWnd* pParentWnd, std::uint32_t dwCtrlStyle, std::uint32_t dwStyle, const CRect& rcBorders, UINT nID);
+    BOOL CreateEx(CControlBarHost* pParentWnd, std::uint32_t dwCtrlStyle, std::uint32_t dwStyle, const CRect& rcBorders, UINT nID);
     // Buttons, sizes and images from the toolbar record and bitmap of resource nIDResource.
     BOOL LoadToolBar(UINT nIDResource);
     QToolBar* GetToolBarCtrl() const { return static_cast<QToolBar*>(GetSafeWidget()); }
@@ -60,7 +77,7 @@ public:
 
 class CStatusBar : public CControlBar {
 public:
-    BOOL Create(CFrameWnd* pParentWnd, std::uint32_t dwStyle, UINT nID);
+    BOOL Create(CControlBarHost* pParentWnd, std::uint32_t dwStyle, UINT nID);
     // One pane per identifier: ID_SEPARATOR is the stretching message pane, any other shows
     // the string of that identifier while its state is on.
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);

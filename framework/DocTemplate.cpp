@@ -1,10 +1,10 @@
 #include "framework/DocTemplate.h"
 
 #include "framework/AfxIds.h"
+#include "framework/AppServices.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
 #include "framework/Strings.h"
-#include "framework/WinApp.h"
 
 CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass)
     : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass), m_pViewClass(pViewClass)
@@ -46,14 +46,14 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc)
 
 CDocument* CDocTemplate::OpenDocumentFile(const QString& path, BOOL bMakeVisible)
 {
-    CWinApp* app = AfxGetApp();
+    CAppServices* app = AfxGetAppServices();
     CDocument* doc = m_pOnlyDoc;
     CFrameWnd* frame = nullptr;
     bool docCreated = false;
     if (doc) {
         if (!doc->SaveModified())
             return nullptr;
-        frame = dynamic_cast<CFrameWnd*>(app->m_pMainWnd);
+        frame = dynamic_cast<CFrameWnd*>(app->GetMainWnd());
     } else {
         doc = dynamic_cast<CDocument*>(m_pDocClass->CreateObject());
         if (!doc) {
@@ -61,6 +61,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& path, BOOL bMakeVisible
             return nullptr;
         }
         doc->m_pDocTemplate = this;
+        GetDocString(doc->m_strFileExtension, filterExt);
         m_pOnlyDoc = doc;
         docCreated = true;
     }
@@ -102,8 +103,8 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& path, BOOL bMakeVisible
         }
         doc->SetPathName(path);
     }
-    if (frameCreated && !app->m_pMainWnd)
-        app->m_pMainWnd = frame;
+    if (frameCreated && !app->GetMainWnd())
+        app->SetMainWnd(frame);
     frame->InitialUpdateFrame(doc, bMakeVisible);
     return doc;
 }

@@ -8,10 +8,8 @@
 #include <cerrno>
 
 #include "framework/AfxIds.h"
-#include "framework/DocTemplate.h"
-#include "framework/FrameWnd.h"
-#include "framework/View.h"
-#include "framework/WinApp.h"
+#include "framework/AppServices.h"
+#include "framework/DocumentObserver.h"
 #include "platform/FileNames.h"
 #include "platform/LockedReadFile.h"
 
@@ -26,8 +24,8 @@ CDocument::CDocument() = default;
 
 CDocument::~CDocument()
 {
-    for (CView* view : m_views)
-        view->m_pDocument = nullptr;
+    for (CDocumentObserver* observer : m_observers)
+        observer->OnDocumentDestroyed();
 }
 
 void CDocument::SetTitle(const QString& title)
@@ -40,27 +38,22 @@ void CDocument::SetPathName(const QString& path, BOOL bAddToMRU)
 {
     m_strPathName = platform::absolutePath(path);
     SetTitle(platform::displayFileName(platform::fileTitle(m_strPathName)));
-    if (bAddToMRU)
-        AfxGetApp()->AddToRecentFileList(m_strPathName);
+    CAppServices* app = AfxGetAppServices();
+    if (bAddToMRU && app)
+        app->AddToRecentFileList(m_strPathName);
 }
 
 void CDocument::UpdateFrameCounts()
 {
-    for (CView* view : m_views)
-        if (CFrameWnd* frame = view->GetParentFrame())
-            frame->OnUpdateFrameTitle(TRUE);
+    for (CDocumentObserver* observer : m_observers)
+        observer->OnDocumentTitleChanged();
 }
 
-void CDocument::AddView(CView* pView)
-{
-    m_views.push_back(pView);
-    pView->m_pDocument = this;
-}
+void CDocument::AddObserver(CDocumentObserver* pObserver) { m_observers.push_back(pObserver); }
 
-void CDocument::RemoveView(CView* pView)
+void CDocument::RemoveObserver(CDocumentObserver* pObserver)
 {
-    m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
-    pView->m_pDocument = nullptr;
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), pObserver), m_observers.end());
 }
 
 BOOL CDocument::SaveModified() { return TRUE; }
@@ -168,13 +161,10 @@ BOOL CDocument::DoSave(const QString& path, BOOL bReplace)
     QString newName = path;
     if (newName.isEmpty()) {
         newName = m_strPathName;
-        if (bReplace && newName.isEmpty()) {
-            newName = m_strTitle;
-            QString ext;
-            if (m_pDocTemplate && m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.isEmpty())
-                newName += ext;
-        }
-        if (!AfxGetApp()->DoPromptFileName(newName, AFX_IDS_SAVEFILE, FALSE, m_pDocTemplate))
+        if (bReplace && newName.isEmpty())
+            newName = m_strTitle + m_strFileExtension;
+        CAppServices* app = AfxGetAppServices();
+        if (!app || !app->DoPromptFileName(newName, AFX_IDS_SAVEFILE, FALSE, m_pDocTemplate))
             return FALSE;
     }
     if (!OnSaveDocument(newName))

@@ -9,8 +9,8 @@
 #include "framework/Archive.h"
 #include "framework/CmdTarget.h"
 
-class CView;
 class CDocTemplate;
+class CDocumentObserver;
 class QIODevice;
 
 class CDocument : public CCmdTarget {
@@ -40,10 +40,10 @@ public:
     // Stores to path, or asks for a path first when it is empty; bReplace makes it the document's.
     BOOL DoSave(const QString& path, BOOL bReplace = TRUE);
 
-    void AddView(CView* pView);
-    void RemoveView(CView* pView);
-    const std::vector<CView*>& Views() const { return m_views; }
-    // Tells the frames that show this document that its title changed.
+    // The windows that show this document; each is told when its title changes or it goes.
+    void AddObserver(CDocumentObserver* pObserver);
+    void RemoveObserver(CDocumentObserver* pObserver);
+    // Tells the windows that show this document that its title changed.
     void UpdateFrameCounts();
 
     void OnFileSave();
@@ -65,5 +65,7 @@ private:
     QString m_strPathName;
     bool m_bModified = false;
     CDocTemplate* m_pDocTemplate = nullptr;
-    std::vector<CView*> m_views;
+    // The extension of the template's files, proposed with the title when asking for a name.
+    QString m_strFileExtension;
+    std::vector<CDocumentObserver*> m_observers;
 };

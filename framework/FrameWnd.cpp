@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "framework/AfxIds.h"
+#include "framework/AppServices.h"
 #include "framework/Document.h"
 #include "framework/Resources.h"
-#include "framework/WinApp.h"
 #include "platform/FileNames.h"
 #include "platform/LockKeyWatch.h"
 #include "platform/LockKeys.h"
@@ -85,10 +85,17 @@ private:
 
 CFrameWnd::CFrameWnd() = default;
 
-CFrameWnd::~CFrameWnd()
+CFrameWnd::~CFrameWnd() { DeleteViews(); }
+
+void CFrameWnd::DeleteViews()
 {
+    // The view's link to the document is cleared when the document goes first.
+    if (CDocument* doc = GetActiveDocument())
+        doc->RemoveObserver(this);
     for (CView* view : m_ownedViews)
         delete view;
+    m_ownedViews.clear();
+    m_pActiveView = nullptr;
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
@@ -115,10 +122,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, CCreateContext* pContext)
     const int result = entry ? (this->*entry->pfnCreate)(&cs) : 0;
     m_pContext = nullptr;
     if (result == -1) {
-        for (CView* view : m_ownedViews)
-            delete view;
-        m_ownedViews.clear();
-        m_pActiveView = nullptr;
+        DeleteViews();
         m_bars.clear();
         delete window;
         return FALSE;
@@ -139,8 +143,10 @@ int CFrameWnd::OnCreate(CREATESTRUCT*)
         m_ownedViews.push_back(view);
         if (!view->Create(this))
             return -1;
-        if (m_pContext->m_pCurrentDoc)
-            m_pContext->m_pCurrentDoc->AddView(view);
+        if (CDocument* doc = m_pContext->m_pCurrentDoc) {
+            view->SetDocument(doc);
+            doc->AddObserver(this);
+        }
         GetMainWindow()->setCentralWidget(view->GetSafeWidget());
         m_pActiveView = view;
     }
@@ -228,14 +234,12 @@ CDocument* CFrameWnd::GetActiveDocument() const { return m_pActiveView ? m_pActi
 void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
 {
     if (pDoc)
-        for (CView* view : pDoc->Views())
-            view->OnInitialUpdate();
+        for (CView* view : m_ownedViews)
+            if (view->GetDocument() == pDoc)
+                view->OnInitialUpdate();
     if (bMakeVisible) {
-        CWinApp* app = AfxGetApp();
-        const int show = app && app->m_nCmdShow != -1 ? app->m_nCmdShow : SW_SHOW;
-        if (app && app->m_pMainWnd == this)
-            app->m_nCmdShow = -1;  // the start-up show state is used once
-        ShowWindow(show);
+        CAppServices* app = AfxGetAppServices();
+        ShowWindow(app ? app->TakeCmdShow(this) : SW_SHOW);
     }
     OnUpdateFrameTitle(TRUE);
     UpdateCommandUI();
@@ -300,7 +304,7 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, CmdCode nCode, CCmdUI* pCmdUI)
     }
     if (CWnd::OnCmdMsg(nID, nCode, pCmdUI))
         return TRUE;
-    CWinApp* app = AfxGetApp();
+    CAppServices* app = AfxGetAppServices();
     return app && app->OnCmdMsg(nID, nCode, pCmdUI);
 }
 
@@ -396,7 +400,7 @@ void CFrameWnd::OnDropFiles(const QStringList& paths)
 {
     if (QWidget* window = GetSafeWidget())
         window->activateWindow();
-    CWinApp* app = AfxGetApp();
+    CAppServices* app = AfxGetAppServices();
     for (const QString& path : paths)
         app->OpenDocumentFile(path);
     UpdateCommandUI();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/ControlBars.h"
+#include "framework/DocumentObserver.h"
 #include "framework/View.h"
 
 class CDocument;
@@ -22,7 +23,7 @@ struct CCreateContext {
     CDocTemplate* m_pNewDocTemplate = nullptr;
 };
 
-class CFrameWnd : public CWnd {
+class CFrameWnd : public CWnd, public CControlBarHost, public CDocumentObserver {
 public:
     CFrameWnd();
     ~CFrameWnd() override;
@@ -33,17 +34,18 @@ public:
     BOOL LoadFrame(UINT nIDResource, CCreateContext* pContext);
     int OnCreate(CREATESTRUCT* lpCreateStruct);
 
-    QMainWindow* GetMainWindow() const { return qobject_cast<QMainWindow*>(GetSafeWidget()); }
+    QMainWindow* GetMainWindow() const override { return qobject_cast<QMainWindow*>(GetSafeWidget()); }
     CView* GetActiveView() const { return m_pActiveView; }
     CDocument* GetActiveDocument() const;
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    void OnDocumentTitleChanged() override { OnUpdateFrameTitle(TRUE); }
     void SetTitle(const QString& title) { m_strTitle = title; }
 
     void EnableDocking(std::uint32_t dwDockStyle);
     void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, const CRect* lpRect = nullptr);
-    void RegisterControlBar(CControlBar* pBar);
-    void UnregisterControlBar(CControlBar* pBar);
+    void RegisterControlBar(CControlBar* pBar) override;
+    void UnregisterControlBar(CControlBar* pBar) override;
     CControlBar* GetControlBar(UINT nID) const;
     // The status bar that shows prompts and the idle message (child 59393), if there is one.
     CStatusBar* GetMessageBar() const;
@@ -55,7 +57,7 @@ public:
     // Brings every menu item, button and key binding up to date with the enabling rule.
     void UpdateCommandUI();
     bool IsCommandEnabled(UINT nID);
-    QAction* GetCommandAction(UINT nID);
+    QAction* GetCommandAction(UINT nID) override;
     QList<QMenu*> GetTopMenus() const { return m_topMenus; }
 
     // The message pane: a prompt, or the idle message when the text is empty.
@@ -80,6 +82,8 @@ public:
 private:
     void BuildMenu(const struct AfxResourceSet& res);
     void BuildAccelerators(const struct AfxResourceSet& res);
+    // Stops listening to the document and deletes the views.
+    void DeleteViews();
 
     CCreateContext* m_pContext = nullptr;
     CView* m_pActiveView = nullptr;

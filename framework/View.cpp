@@ -5,7 +5,6 @@
 
 #include "framework/AfxIds.h"
 #include "framework/Document.h"
-#include "framework/FrameWnd.h"
 
 const CRuntimeClass CView::classCView = {"CView", nullptr, &CObject::classCObject};
 
@@ -42,10 +41,15 @@ private:
 
 CView::CView() = default;
 
-CView::~CView()
+CView::~CView() { SetDocument(nullptr); }
+
+void CView::SetDocument(CDocument* pDocument)
 {
     if (m_pDocument)
-        m_pDocument->RemoveView(this);
+        m_pDocument->RemoveObserver(this);
+    m_pDocument = pDocument;
+    if (m_pDocument)
+        m_pDocument->AddObserver(this);
 }
 
 BOOL CView::PreCreateWindow(CREATESTRUCT&) { return TRUE; }

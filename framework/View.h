@@ -3,6 +3,7 @@
 // window's context; nothing is erased before a paint.
 
 #include "framework/DC.h"
+#include "framework/DocumentObserver.h"
 #include "framework/Wnd.h"
 
 class CDocument;
@@ -14,12 +15,15 @@ struct CREATESTRUCT {
     std::uint32_t style = 0;
 };
 
-class CView : public CWnd {
+class CView : public CWnd, public CDocumentObserver {
 public:
     CView();
     ~CView() override;
 
     CDocument* GetDocument() const { return m_pDocument; }
+    // Shows pDocument from now on, or no document; the view leaves the document's list when it goes.
+    void SetDocument(CDocument* pDocument);
+    void OnDocumentDestroyed() override { m_pDocument = nullptr; }
     CFrameWnd* GetParentFrame() const { return m_pParentFrame; }
 
     // Makes the view's window as the client of a frame.
@@ -41,7 +45,6 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend class CDocument;
     CDocument* m_pDocument = nullptr;
     CFrameWnd* m_pParentFrame = nullptr;
 };

@@ -30,25 +30,13 @@ const char* const kSettingsGroup = "Settings";
 const char* const kPreviewPages = "PreviewPages";
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+BEGIN_MESSAGE_MAP(CWinApp, CAppServices)
     ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
     ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 CWinApp* AfxGetApp() { return g_pApp; }
-
-CWnd* AfxGetMainWnd() { return g_pApp ? g_pApp->m_pMainWnd : nullptr; }
-
-int AfxMessageBox(const QString& text, UINT nType, UINT nIDHelp)
-{
-    return g_pApp ? g_pApp->DoMessageBox(text, nType, nIDHelp) : 0;
-}
-
-int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
-{
-    return AfxMessageBox(AfxLoadString(nIDPrompt), nType, nIDHelp == UINT(-1) ? nIDPrompt : nIDHelp);
-}
 
 CWinApp::CWinApp(const char* lpszAppName)
 {
@@ -376,6 +364,14 @@ BOOL CWinApp::DoPromptFileName(QString& fileName, UINT nIDSTitle, BOOL bOpenFile
     }
     QWidget* parent = m_pMainWnd ? m_pMainWnd->GetSafeWidget() : nullptr;
     return AfxRunFileDialog(parent, request, fileName) ? TRUE : FALSE;
+}
+
+int CWinApp::TakeCmdShow(const CWnd* pFrame)
+{
+    const int show = m_nCmdShow != -1 ? m_nCmdShow : SW_SHOW;
+    if (m_pMainWnd == pFrame)
+        m_nCmdShow = -1;  // the start-up show state is used once
+    return show;
 }
 
 void CWinApp::DestroyMainWindow()

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/CmdTarget.h"
+#include "framework/AppServices.h"
 #include "framework/CommandLineInfo.h"
 #include "platform/ShellOpenChannel.h"
 #include "platform/ShellRegistration.h"
@@ -17,7 +17,7 @@ class CWnd;
 class CDocument;
 class CDocTemplate;
 
-class CWinApp : public CCmdTarget {
+class CWinApp : public CAppServices {
 public:
     explicit CWinApp(const char* lpszAppName = nullptr);
     ~CWinApp() override;
@@ -45,8 +45,8 @@ public:
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
 
     // The one way a file is opened: dialog, recent files, command line, drops, the shell.
-    virtual CDocument* OpenDocumentFile(const QString& lpszFileName);
-    virtual void AddToRecentFileList(const QString& lpszPathName);
+    CDocument* OpenDocumentFile(const QString& lpszFileName) override;
+    void AddToRecentFileList(const QString& lpszPathName) override;
     const QStringList& RecentFiles() const { return m_recentFiles; }
 
     void OnFileNew();
@@ -57,9 +57,11 @@ public:
     // SIGTERM, SIGHUP or SIGINT: ends the program as Exit does.
     void OnEndSignal();
 
-    // Every message box and file dialog goes through these, so tests can answer them.
-    virtual int DoMessageBox(const QString& prompt, UINT nType, UINT nIDPrompt);
-    virtual BOOL DoPromptFileName(QString& fileName, UINT nIDSTitle, BOOL bOpenFileDialog, CDocTemplate* pTemplate);
+    int DoMessageBox(const QString& prompt, UINT nType, UINT nIDPrompt) override;
+    BOOL DoPromptFileName(QString& fileName, UINT nIDSTitle, BOOL bOpenFileDialog, CDocTemplate* pTemplate) override;
+    CWnd* GetMainWnd() const override { return m_pMainWnd; }
+    void SetMainWnd(CWnd* pWnd) override { m_pMainWnd = pWnd; }
+    int TakeCmdShow(const CWnd* pFrame) override;
 
     QString m_pszAppName;
     QString m_pszRegistryKey;
@@ -94,9 +96,6 @@ private:
 };
 
 CWinApp* AfxGetApp();
-CWnd* AfxGetMainWnd();
-int AfxMessageBox(const QString& text, UINT nType = MB_OK, UINT nIDHelp = 0);
-int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = UINT(-1));
 
 // The program's entry: makes the QApplication, runs InitInstance, the loop and ExitInstance.
 int AfxWinMain(int argc, char** argv);
