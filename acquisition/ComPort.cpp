@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr qint64 RETRY_INTERVAL_MS = 500;
-
 // Open ports live until the application object goes, as the platform would release them at
 // process end; keeping them here lets them close cleanly before Qt shuts down.
 std::vector<std::unique_ptr<QSerialPort>>& openPorts()
@@ -113,6 +111,7 @@ bool CComPort::OpenPort(int nPort)
     if (!openAndConfigure(*port, true, status.baudRate, &settingsAccepted)) {
         *m_phCurrent = INVALID_HANDLE_VALUE;
         diagnoseOpenFailure(*port, &status);
+        m_retryClock[CurrentSlot()].start();
         return false;
     }
     status.fault = settingsAccepted ? LineFault::None : LineFault::SettingsRefused;
@@ -139,13 +138,26 @@ LineStatus CComPort::GetLineStatus(int nPort) const
     return status;
 }
 
-void CComPort::RetryVanishedPort()
+void CComPort::RetryOpen(int nPort)
 {
-    const int slot = CurrentSlot();
-    QElapsedTimer& clock = m_retryClock[slot];
+    SelectSlot(nPort);
+    const QSerialPort* port = *m_phCurrent;
+    QElapsedTimer& clock = m_retryClock[CurrentSlot()];
+    // An empty slot whose clock never started was never asked to open.
+    if (port ? port->isOpen() : !clock.isValid())
+        return;
     if (clock.isValid() && clock.elapsed() < RETRY_INTERVAL_MS)
         return;
     clock.start();
+    if (port)
+        ReopenVanishedPort();
+    else
+        OpenPort(nPort);
+}
+
+void CComPort::ReopenVanishedPort()
+{
+    const int slot = CurrentSlot();
     LineStatus& status = m_status[slot];
     // A pseudo-terminal's number goes to whoever opens a terminal next: the same path leading
     // the same way is somebody else's terminal. A link made anew leads to a new one.
@@ -174,12 +186,9 @@ int CComPort::ReadAvailable(unsigned char** ppData, int nPort)
     QSerialPort* port = *m_phCurrent;
     if (port == INVALID_HANDLE_VALUE)
         return -1;
-    if (!port->isOpen()) {
-        // The device went away after it was opened; take it up again when it comes back.
-        RetryVanishedPort();
-        if (!port->isOpen())
-            return 0;
-    }
+    // A device that went away is taken up again by RetryOpen.
+    if (!port->isOpen())
+        return 0;
 
     // Move what the driver holds into the port's queue without waiting.
     port->waitForReadyRead(0);

@@ -19,34 +19,38 @@ public:
 
     // Opens "COM" + (nPort + 1) at its line rate (9600 unless set otherwise) 8N1 into slot 0
     // (index 0) or slot 1 (any other index). True when the slot already held a port, or the
-    // port opened and took the line settings.
+    // port opened and took the line settings. A port that did not open is left to RetryOpen.
     bool OpenPort(int nPort);
+
+    // While nPort's port is not open (its open failed, or the device went away), tries the open
+    // again, at most once every RETRY_INTERVAL_MS however often it is called. A slot no open
+    // was asked of is left alone.
+    void RetryOpen(int nPort);
 
     // Takes up to 1024 of the bytes waiting on the port, never waiting for more. Returns -1
     // when the slot holds no port, 0 when nothing was read, else the count, with *ppData set
     // to m_rxBuffer.
     int ReadAvailable(unsigned char** ppData, int nPort);
 
-    // Whether the slot of nPort holds a port, open or gone away.
-    bool HoldsPort(int nPort) const { return m_hPort[SlotOf(nPort)] != INVALID_HANDLE_VALUE; }
-    // The state of the line of nPort's slot as of the last open or read.
+    // The state of the line of nPort's slot as of the last open, retry or read.
     LineStatus GetLineStatus(int nPort) const;
 
     static constexpr int MAX_READ = 1024;
     static constexpr int QUEUE_SIZE = 4096;
+    static constexpr qint64 RETRY_INTERVAL_MS = 500;
 
 private:
     static int SlotOf(int nPort) { return nPort == 0 ? 0 : 1; }
     void SelectSlot(int nPort);
     int CurrentSlot() const { return int(m_phCurrent - m_hPort); }
-    void RetryVanishedPort();
+    void ReopenVanishedPort();
     // The state while a port that was open is gone.
     LineFault VanishedFault(int slot) const;
 
     HANDLE m_hPort[2];
     HANDLE* m_phCurrent;
     unsigned char m_rxBuffer[MAX_READ + 1];
-    QElapsedTimer m_retryClock[2];
+    QElapsedTimer m_retryClock[2];  // since the last failed open or retry
     LineStatus m_status[2];
     platform::DeviceRoute m_route[2];  // where the device path led when the port last opened
 };

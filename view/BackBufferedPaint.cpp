@@ -44,12 +44,11 @@ void CKivrelView::OnDraw(CDC* pDC)
     pDC->GetClipBox(&paint);
     paint = CRect{std::max(paint.left, g_rcClient.left), std::max(paint.top, g_rcClient.top), std::min(paint.right, g_rcClient.right),
                   std::min(paint.bottom, g_rcClient.bottom)};
-    if (!g_bBackBufferReady || !g_plotBackground.IsFor(g_rcDraw)) {
-        ComposeWhole();
+    const bool whole = !g_bBackBufferReady || !g_plotBackground.IsFor(g_rcDraw);
+    if (whole)
         paint = g_rcClient;
-    } else if (paint.right > paint.left && paint.bottom > paint.top) {
+    if (whole || (paint.right > paint.left && paint.bottom > paint.top))
         ComposePart(paint);
-    }
 
     pDC->SetViewportOrg(0, 0);
     pDC->SetWindowOrg(0, 0);
@@ -60,24 +59,16 @@ void CKivrelView::OnDraw(CDC* pDC)
     pDC->BitBlt(paint.left, paint.top, paint.Width(), paint.Height(), m_pMemDC, paint.left - left, paint.top - top, SRCCOPY);
 }
 
-void CKivrelView::ComposeWhole()
-{
-    m_pMemDC->FillRect(&g_rcDraw, &g_brushBackground);
-    m_pMemDC->SelectObject(&g_penFrame);
-    const PlotLayout layout = ComputePlotLayout(g_rcDraw);
-    g_ringLength = layout.ringLength;
-    DrawPlotBackground(m_pMemDC, g_rcDraw, layout);
-    if (g_bBackBufferReady)
-        g_plotBackground.Capture(g_bmpBackBuffer.Image(), CRect{0, 0, g_rcClient.Width(), g_rcClient.Height()}, g_rcDraw, AfxQRgb(BACKGROUND_COLOR));
-    DrawTrace(m_pMemDC, layout, TRACE_LEFT, TRACE_LEFT + layout.ringLength - 1);
-}
-
 void CKivrelView::ComposePart(const CRect& paint)
 {
-    const PlotLayout layout = ComputePlotLayout(g_rcDraw);
-    g_ringLength = layout.ringLength;
+    const PlotLayout layout = ApplyPlotLayout(g_rcDraw);
+    QImage& pixels = g_bmpBackBuffer.Image();
+    g_plotBackground.Follow(g_rcDraw, pixels, CRect{0, 0, g_rcClient.Width(), g_rcClient.Height()}, AfxQRgb(BACKGROUND_COLOR), [&] {
+        m_pMemDC->FillRect(&g_rcDraw, &g_brushBackground);
+        DrawPlotBackground(m_pMemDC, g_rcDraw, layout);
+    });
     const CRect surface{paint.left - g_rcClient.left, paint.top - g_rcClient.top, paint.right - g_rcClient.left, paint.bottom - g_rcClient.top};
-    g_plotBackground.Restore(g_bmpBackBuffer.Image(), surface);
+    g_plotBackground.Restore(pixels, surface);
     m_pMemDC->IntersectClipRect(&paint);
     DrawTrace(m_pMemDC, layout, paint.left, paint.right - 1);
 }

@@ -27,7 +27,8 @@ void CKivrelView::OnInitialUpdate()
     CView::OnInitialUpdate();
     if (!g_bTimerStarted) {
         m_nPort = 0;
-        m_lineState.Opened(m_comPort.OpenPort(0), m_comPort, m_nPort, GetParentFrame());
+        m_comPort.OpenPort(m_nPort);
+        m_lineState.Show(m_comPort, m_nPort, GetParentFrame());
         SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
         g_bTimerStarted = TRUE;
     }
@@ -37,9 +38,11 @@ void CKivrelView::OnInitialUpdate()
 void CKivrelView::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == POLL_TIMER_ID) {
-        m_lineState.Tick(m_comPort, m_nPort, GetParentFrame());
+        // A port that is not open is tried again on the port's own clock.
+        m_comPort.RetryOpen(m_nPort);
         const int from = g_writeIndex;
         const int n = PollPort(m_comPort, m_nPort);
+        m_lineState.Show(m_comPort, m_nPort, GetParentFrame());
         // Only what the new samples change is repainted; a quiet line repaints nothing.
         if (n > 0)
             InvalidateTrace(from, n);

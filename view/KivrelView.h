@@ -41,8 +41,8 @@ private:
     // Grows the surface when the client area outgrew it and clips it to the client area of
     // this paint, so the whole picture is drawn whatever sizes came before.
     void FitBackBuffer(CDC* pDC, int width, int height);
-    // The whole picture for a new size, keeping what lies behind the trace for later paints.
-    void ComposeWhole();
-    // The part paint of the picture (client coordinates) over the kept background.
+    // The part paint of the picture (client coordinates): the background kept for this size
+    // (drawn and kept anew for a new size), then the trace over it. The whole picture is the
+    // part that covers the client area.
     void ComposePart(const CRect& paint);
 };

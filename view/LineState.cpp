@@ -5,22 +5,6 @@
 #include "acquisition/ComPort.h"
 #include "framework/FrameWnd.h"
 
-void CLineState::Opened(bool opened, CComPort& port, int nPort, CFrameWnd* frame)
-{
-    if (!opened)
-        m_retryClock.start();
-    Show(port, nPort, frame);
-}
-
-void CLineState::Tick(CComPort& port, int nPort, CFrameWnd* frame)
-{
-    if (!port.HoldsPort(nPort) && m_retryClock.isValid() && m_retryClock.elapsed() >= RETRY_INTERVAL_MS) {
-        m_retryClock.start();
-        port.OpenPort(nPort);
-    }
-    Show(port, nPort, frame);
-}
-
 void CLineState::Show(const CComPort& port, int nPort, CFrameWnd* frame)
 {
     const LineStatus status = port.GetLineStatus(nPort);

@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+void PlotBackground::Follow(const CRect& rcDraw, const QImage& surface, const CRect& area, QRgb fill, const std::function<void()>& drawBackground)
+{
+    if (IsFor(rcDraw))
+        return;
+    drawBackground();
+    Capture(surface, area, rcDraw, fill);
+}
+
 void PlotBackground::Capture(const QImage& surface, const CRect& area, const CRect& rcDraw, QRgb fill)
 {
     Clear();

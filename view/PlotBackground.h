@@ -5,6 +5,7 @@
 // stored, so this stays small at any window size.
 
 #include <QImage>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,9 @@ public:
     // Whether the pixels were taken for this drawing rectangle.
     bool IsFor(const CRect& rcDraw) const { return m_rcFor && *m_rcFor == rcDraw; }
 
+    // Keeps the pixels those of rcDraw: for any other rectangle, has drawBackground paint the
+    // background for rcDraw into surface and takes them anew (see Capture).
+    void Follow(const CRect& rcDraw, const QImage& surface, const CRect& area, QRgb fill, const std::function<void()>& drawBackground);
     // Takes the pixels of area (surface pixels) that differ from fill, for the drawing rectangle
     // rcDraw.
     void Capture(const QImage& surface, const CRect& area, const CRect& rcDraw, QRgb fill);

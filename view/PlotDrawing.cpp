@@ -8,11 +8,16 @@
 
 void CKivrelView::DrawPlot(CDC* pDC)
 {
-    pDC->SelectObject(&g_penFrame);
-    const PlotLayout layout = ComputePlotLayout(g_rcDraw);
-    g_ringLength = layout.ringLength;
+    const PlotLayout layout = ApplyPlotLayout(g_rcDraw);
     DrawPlotBackground(pDC, g_rcDraw, layout);
     DrawTrace(pDC, layout, TRACE_LEFT, TRACE_LEFT + layout.ringLength - 1);
+}
+
+PlotLayout ApplyPlotLayout(const CRect& rcDraw)
+{
+    const PlotLayout layout = ComputePlotLayout(rcDraw);
+    g_ringLength = layout.ringLength;
+    return layout;
 }
 
 void DrawPlotBackground(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout)

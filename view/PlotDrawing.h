@@ -4,6 +4,9 @@
 #include "framework/DC.h"
 #include "view/PlotLayout.h"
 
+// The layout of rcDraw, with the sample store's ring set to the length that fits it.
+PlotLayout ApplyPlotLayout(const CRect& rcDraw);
+
 // Frame, caption, axes, column ticks and the labelled, dashed rows.
 void DrawPlotBackground(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout);
 

@@ -52,7 +52,10 @@ std::optional<Rect> findView(const std::vector<unsigned>& pixels, int width, int
 
 bool KivrelRun::start(XServer& screen, const std::string& device, int timeoutMs)
 {
-    process.start({KIVREL_PROGRAM, "--port=" + device}, screen.environment());
+    ChildOptions options;
+    options.environment = screen.environment();
+    if (!process.start({KIVREL_PROGRAM, "--port=" + device}, options))
+        return false;
     const auto start = Clock::now();
     std::optional<Rect> last;
     while (msSince(start) < timeoutMs) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Child.h"
+#include "ChildProcess.h"
 #include "XServer.h"
 
 namespace bench {
@@ -14,7 +14,7 @@ namespace bench {
 std::optional<Rect> findView(const std::vector<unsigned>& pixels, int width, int height);
 
 struct KivrelRun {
-    Child process;
+    ChildProcess process;
     Window window = 0;
     Rect view;
 

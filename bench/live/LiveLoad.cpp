@@ -15,7 +15,7 @@ LiveFigures measureLive(XServer& screen, const std::string& feed, int seconds)
     std::fprintf(stderr, "live at %d x %d, feed %s, %d s...\n", screen.width(), screen.height(), feed.c_str(), seconds);
     // A quiet line is a pseudo-terminal nobody writes to; a live one is the demo's.
     std::unique_ptr<PseudoTerminal> quiet;
-    Child demo;
+    ChildProcess demo;
     std::string device;
     if (feed == "none") {
         quiet = std::make_unique<PseudoTerminal>();
@@ -23,8 +23,10 @@ LiveFigures measureLive(XServer& screen, const std::string& feed, int seconds)
             fail("no pseudo-terminal");
         device = quiet->slavePath();
     } else {
-        demo.start({KIVREL_DEMO_PROGRAM, "--wave=" + feed}, {}, true);
-        device = demo.readLine(5000);
+        ChildOptions options;
+        options.captureStdout = true;
+        if (demo.start({KIVREL_DEMO_PROGRAM, "--wave=" + feed}, options))
+            device = demo.readLine(5000);
         if (device.empty())
             fail("kivrel-demo gave no pseudo-terminal");
     }

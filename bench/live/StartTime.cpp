@@ -6,7 +6,7 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "Child.h"
+#include "ChildProcess.h"
 #include "PseudoTerminal.h"
 
 namespace bench {
@@ -38,9 +38,12 @@ std::vector<double> measureStart(XServer& screen, int runs)
         fail("no pseudo-terminal");
     std::vector<double> ms;
     for (int run = 0; run <= runs; ++run) {
-        Child kivrel;
+        ChildProcess kivrel;
+        ChildOptions options;
+        options.environment = screen.environment();
         const auto start = Clock::now();
-        kivrel.start({KIVREL_PROGRAM, "--port=" + pty.slavePath()}, screen.environment());
+        if (!kivrel.start({KIVREL_PROGRAM, "--port=" + pty.slavePath()}, options))
+            fail("kivrel could not be started");
         while (!painted(screen, kivrel.pid()) && msSince(start) < 15000)
             sleepMs(1);
         const double took = msSince(start);

@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +10,7 @@
 #include <cstdlib>
 
 #include "BenchSupport.h"
-#include "XvfbDisplay.h"
+#include "XvfbServer.h"
 
 namespace bench {
 
@@ -21,14 +20,7 @@ XServer::XServer(int width, int height) : m_width(width), m_height(height)
     if (!mkdtemp(dir))
         fail("no temporary folder");
     m_dir = dir;
-    int fds[2];
-    if (pipe(fds) != 0)
-        fail("no pipe");
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    m_xvfb.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp", "-screen", "0", screen}, {}, false, fds[1]);
-    close(fds[1]);
-    m_name = ReadXvfbDisplay(fds[0], 15000);
-    close(fds[0]);
+    m_name = StartXvfb(m_xvfb, width, height);
     if (m_name.empty())
         fail("Xvfb did not start (is it installed? tools/install-deps.sh)");
     m_display = XOpenDisplay(m_name.c_str());
@@ -38,7 +30,10 @@ XServer::XServer(int width, int height) : m_width(width), m_height(height)
     mkdir((m_dir + "/config").c_str(), 0700);
     mkdir((m_dir + "/data").c_str(), 0700);
     mkdir((m_dir + "/runtime").c_str(), 0700);
-    m_wm.start({"openbox", "--sm-disable"}, environment());
+    ChildOptions wmOptions;
+    wmOptions.environment = environment();
+    if (!m_wm.start({"openbox", "--sm-disable"}, wmOptions))
+        fail("openbox did not start");
     const auto start = Clock::now();
     while (longs(m_root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty())
         if (msSince(start) > 10000)

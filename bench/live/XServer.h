@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Child.h"
+#include "ChildProcess.h"
 
 namespace bench {
 
@@ -46,8 +46,8 @@ private:
     int m_height;
     std::string m_dir;
     std::string m_name;
-    Child m_xvfb;
-    Child m_wm;
+    ChildProcess m_xvfb;
+    ChildProcess m_wm;
     Display* m_display = nullptr;
     Window m_root = 0;
 };

@@ -45,6 +45,14 @@ bool send(PseudoTerminal& pty, const QByteArray& bytes)
 
 QString path(const PseudoTerminal& pty) { return QString::fromStdString(pty.slavePath()); }
 
+// One poll tick as the program runs it: the open tried again while the port is not open, then
+// a read.
+int tick(CComPort& port, unsigned char** data)
+{
+    port.RetryOpen(0);
+    return port.ReadAvailable(data, 0);
+}
+
 // Reads until count bytes came or the deadline passed.
 QByteArray readUntil(CComPort& port, int count)
 {
@@ -53,7 +61,7 @@ QByteArray readUntil(CComPort& port, int count)
     QDeadlineTimer deadline(kDeadlineMs);
     while (received.size() < count && !deadline.hasExpired()) {
         QTest::qWait(20);
-        const int n = port.ReadAvailable(&data, 0);
+        const int n = tick(port, &data);
         if (n > 0)
             received.append(reinterpret_cast<char*>(data), n);
     }
@@ -66,7 +74,7 @@ bool waitUntilGone(CComPort& port)
     unsigned char* data = nullptr;
     QDeadlineTimer deadline(kDeadlineMs);
     while (!deadline.hasExpired()) {
-        port.ReadAvailable(&data, 0);
+        tick(port, &data);
         const LineFault fault = port.GetLineStatus(0).fault;
         if (fault == LineFault::Disconnected || fault == LineFault::TerminalClosed)
             return true;
@@ -318,7 +326,7 @@ private slots:
         const double cpuBefore = cpuSeconds();
         for (int i = 0; i < 10; ++i) {
             QTest::qWait(50);
-            QCOMPARE(port.ReadAvailable(&data, 0), 0);
+            QCOMPARE(tick(port, &data), 0);
         }
         // A port that re-reports its error would burn the whole half second; a loaded machine
         // gives this process less CPU time, never more.
@@ -361,7 +369,7 @@ private slots:
         unsigned char* data = nullptr;
         for (int i = 0; i < 30; ++i) {
             QTest::qWait(50);
-            QCOMPARE(port.ReadAvailable(&data, 0), 0);
+            QCOMPARE(tick(port, &data), 0);
         }
         QCOMPARE(next->pendingOnSlave(), 4);
         QCOMPARE(port.GetLineStatus(0).fault, throughLink ? LineFault::Disconnected : LineFault::TerminalClosed);

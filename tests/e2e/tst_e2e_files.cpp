@@ -161,7 +161,7 @@ private slots:
 
         QProcess request;
         request.setProcessEnvironment(m_kivrel->process().processEnvironment());
-        request.setChildProcessModifier(dieWithParent);
+        request.setChildProcessModifier(DieWithParent);
         request.start(QStringLiteral(KIVREL_PROGRAM), {QStringLiteral("-dde"), second});
         QVERIFY(request.waitForFinished(kWaitMs));
         QCOMPARE(request.exitStatus(), QProcess::NormalExit);
@@ -206,7 +206,7 @@ private slots:
 
         QProcess request;
         request.setProcessEnvironment(m_kivrel->process().processEnvironment());
-        request.setChildProcessModifier(dieWithParent);
+        request.setChildProcessModifier(DieWithParent);
         request.start(QStringLiteral(KIVREL_PROGRAM), {QStringLiteral("-dde"), second});
         QVERIFY(request.waitForFinished(kWaitMs));
         QCOMPARE(request.exitCode(), 0);
@@ -232,7 +232,7 @@ private slots:
         // Only a shell passes those bytes on unchanged: QProcess takes its arguments as text.
         QProcess request;
         request.setProcessEnvironment(m_kivrel->process().processEnvironment());
-        request.setChildProcessModifier(dieWithParent);
+        request.setChildProcessModifier(DieWithParent);
         request.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" -dde \"$(printf '%s/caf\\351.bin' \"$1\")\""),
                                                   QStringLiteral(KIVREL_PROGRAM), m_kivrel->folder()});
         QVERIFY(request.waitForFinished(kWaitMs));
@@ -334,7 +334,7 @@ private slots:
         }
         moves << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
         QProcess pointer;
-        pointer.setChildProcessModifier(dieWithParent);
+        pointer.setChildProcessModifier(DieWithParent);
         pointer.start(QStringLiteral("xdotool"), moves);
         QVERIFY(waitFor([&] { return source.done; }));
         pointer.waitForFinished(5000);

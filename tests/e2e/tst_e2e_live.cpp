@@ -84,7 +84,7 @@ private slots:
     void demoFeedIsDrawn()
     {
         QProcess demo;
-        demo.setChildProcessModifier(dieWithParent);
+        demo.setChildProcessModifier(DieWithParent);
         // Long enough to outlast a slow start on a busy machine; it is ended when the test ends.
         demo.start(QStringLiteral(KIVREL_DEMO_PROGRAM), {QStringLiteral("--wave=square"), QStringLiteral("--seconds=120")});
         QVERIFY(demo.waitForStarted());

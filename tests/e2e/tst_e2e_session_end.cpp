@@ -53,7 +53,7 @@ class PrivateXServer {
 public:
     PrivateXServer()
     {
-        m_process.setChildProcessModifier(dieWithParent);
+        m_process.setChildProcessModifier(DieWithParent);
         m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
                                                  QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
         waitFor([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, 15000);
