@@ -1,0 +1,178 @@
+#include "IncludeGraph.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// Lowest first; folders on one level do not include each other.
+const QMap<QString, int> kLevels = {
+    {"platform", 0}, {"framework", 1}, {"acquisition", 2},
+    {"document", 3}, {"view", 3}, {"res", 3}, {"app", 4},
+};
+
+// Headers of POSIX, Linux and the window systems, as opposed to C++'s and Qt's own.
+const QRegularExpression kSystemHeader(
+    R"(^(unistd|fcntl|termios|signal|grp|pwd|poll|dirent|pty|utmp|dlfcn|pthread|semaphore|syslog|libgen|glob|spawn|sched|netdb|ifaddrs|wordexp|fnmatch)\.h$|^(sys|linux|asm|netinet|arpa|net|X11|xcb|wayland-|libudev))");
+
+QString folderOf(const QString& unit)
+{
+    return unit.section('/', 0, 0);
+}
+
+QString unitOf(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString dir = info.path();
+    return (dir == "." ? QString() : dir + '/') + info.completeBaseName();
+}
+
+}  // namespace
+
+IncludeGraph readIncludeGraph(const QString& rootPath)
+{
+    static const QRegularExpression include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    const QDir root(rootPath);
+    IncludeGraph graph;
+    QDirIterator it(rootPath, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = root.relativeFilePath(it.next());
+        if (file.startsWith("build") || file.startsWith('.'))
+            continue;
+        QFile source(root.filePath(file));
+        if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        const QString unit = unitOf(file);
+        graph.units[unit];
+        const QString dir = QFileInfo(file).path();
+        while (!source.atEnd()) {
+            const auto match = include.match(QString::fromUtf8(source.readLine()));
+            if (!match.hasMatch())
+                continue;
+            const QString name = match.captured(2);
+            if (match.captured(1) == "<") {
+                if (kSystemHeader.match(name).hasMatch())
+                    graph.systemIncludes << file + ": <" + name + '>';
+                continue;
+            }
+            QString target;
+            if (QFileInfo::exists(root.filePath(name)))
+                target = QDir::cleanPath(name);
+            else if (QFileInfo::exists(root.filePath(dir + '/' + name)))
+                target = QDir::cleanPath(dir + '/' + name);
+            if (!target.isEmpty() && unitOf(target) != unit)
+                graph.units[unit].insert(unitOf(target));
+        }
+    }
+    return graph;
+}
+
+QStringList upwardIncludes(const IncludeGraph& graph)
+{
+    QStringList found;
+    for (auto it = graph.units.cbegin(); it != graph.units.cend(); ++it) {
+        const QString from = folderOf(it.key());
+        if (!kLevels.contains(from))
+            continue;
+        for (const QString& used : it.value()) {
+            const QString to = folderOf(used);
+            if (to == from)
+                continue;
+            if (!kLevels.contains(to) || kLevels[to] >= kLevels[from])
+                found << it.key() + " -> " + used;
+        }
+    }
+    found.sort();
+    return found;
+}
+
+QStringList includeCircles(const IncludeGraph& graph)
+{
+    // Tarjan's strongly connected components; every component of more than one unit is a circle.
+    QMap<QString, int> index, low;
+    QStringList stack;
+    QSet<QString> onStack;
+    QList<QStringList> components;
+    int next = 0;
+    std::function<void(const QString&)> visit = [&](const QString& v) {
+        index[v] = low[v] = next++;
+        stack << v;
+        onStack.insert(v);
+        for (const QString& w : graph.units.value(v)) {
+            if (!index.contains(w)) {
+                visit(w);
+                low[v] = std::min(low[v], low[w]);
+            } else if (onStack.contains(w)) {
+                low[v] = std::min(low[v], index[w]);
+            }
+        }
+        if (low[v] != index[v])
+            return;
+        QStringList component;
+        QString w;
+        do {
+            w = stack.takeLast();
+            onStack.remove(w);
+            component << w;
+        } while (w != v);
+        if (component.size() > 1)
+            components << component;
+    };
+    for (auto it = graph.units.cbegin(); it != graph.units.cend(); ++it)
+        if (!index.contains(it.key()))
+            visit(it.key());
+
+    // Shows each component as one circle through it, found by a walk inside the component.
+    QStringList circles;
+    for (QStringList component : components) {
+        component.sort();
+        const QSet<QString> members(component.cbegin(), component.cend());
+        QStringList path{component.first()};
+        QSet<QString> seen{component.first()};
+        std::function<bool(const QString&)> walk = [&](const QString& v) {
+            QStringList nextUnits(graph.units.value(v).cbegin(), graph.units.value(v).cend());
+            nextUnits.sort();
+            for (const QString& w : nextUnits) {
+                if (w == path.first()) {
+                    path << w;
+                    return true;
+                }
+                if (!members.contains(w) || seen.contains(w))
+                    continue;
+                seen.insert(w);
+                path << w;
+                if (walk(w))
+                    return true;
+                path.removeLast();
+            }
+            return false;
+        };
+        walk(path.first());
+        QString shown = path.join(" -> ");
+        if (path.size() - 1 < component.size())
+            shown += QStringLiteral(" (circle among: %1)").arg(component.join(", "));
+        circles << shown;
+    }
+    std::sort(circles.begin(), circles.end(), [](const QString& a, const QString& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return circles;
+}
+
+QStringList systemHeadersAbovePlatform(const IncludeGraph& graph)
+{
+    QStringList found;
+    for (const QString& entry : graph.systemIncludes) {
+        const QString folder = entry.section('/', 0, 0);
+        if (kLevels.contains(folder) && folder != "platform")
+            found << entry;
+    }
+    found.sort();
+    return found;
+}

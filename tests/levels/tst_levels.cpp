@@ -1,0 +1,109 @@
+// The levels of the source tree: app over document, view and res, over acquisition, over
+// framework, over platform. A failure names the files, so the include can be taken back.
+
+#include <QtTest>
+
+#include "IncludeGraph.h"
+
+namespace {
+
+using Files = QMap<QString, QString>;  // path -> contents
+
+void writeTree(const QString& root, const Files& files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString path = root + '/' + it.key();
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(it.value().toUtf8());
+    }
+}
+
+}  // namespace
+
+class TestLevels : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The checker on small trees, each with one fault of a kind (or none).
+    void checker_data()
+    {
+        QTest::addColumn<Files>("files");
+        QTest::addColumn<QStringList>("upward");
+        QTest::addColumn<QStringList>("circles");
+        QTest::addColumn<QStringList>("system");
+
+        const Files clean = {
+            {"platform/Sys.h", "#include <unistd.h>\n"},
+            {"framework/Doc.h", "#include \"platform/Sys.h\"\n#include <QString>\n"},
+            {"framework/Doc.cpp", "#include \"framework/Doc.h\"\n#include \"doc.moc\"\n"},
+            {"view/View.cpp", "#include \"framework/Doc.h\"\n"},
+            {"app/App.cpp", "#include \"view/View.h\"\n#include \"framework/Doc.h\"\n"},
+            {"view/View.h", ""},
+            {"tests/view/tst_view.cpp", "#include \"app/App.h\"\n#include <sys/stat.h>\n"},
+        };
+        QTest::newRow("clean") << clean << QStringList() << QStringList() << QStringList();
+
+        Files up = clean;
+        up["framework/Doc.cpp"] += "#include \"view/View.h\"\n";
+        QTest::newRow("framework reaches up to view")
+            << up << QStringList{"framework/Doc -> view/View"}
+            << QStringList{"framework/Doc -> view/View -> framework/Doc"} << QStringList();
+
+        Files sideways = clean;
+        sideways["view/View.h"] = "#include \"document/Capture.h\"\n";
+        sideways["document/Capture.h"] = "";
+        QTest::newRow("view uses document") << sideways << QStringList{"view/View -> document/Capture"}
+                                            << QStringList() << QStringList();
+
+        Files circle = clean;
+        circle["framework/A.h"] = "#include \"framework/B.h\"\n";
+        circle["framework/B.h"] = "";
+        circle["framework/B.cpp"] = "#include \"framework/C.h\"\n";  // through the .cpp
+        circle["framework/C.h"] = "#include \"A.h\"\n";  // relative to its own folder
+        QTest::newRow("circle of three in one folder")
+            << circle << QStringList()
+            << QStringList{"framework/A -> framework/B -> framework/C -> framework/A"} << QStringList();
+
+        Files system = clean;
+        system["framework/Doc.cpp"] += "#include <X11/Xlib.h>\n";
+        system["acquisition/Port.cpp"] = "#  include <termios.h>\n#include <cerrno>\n";
+        QTest::newRow("system headers above platform")
+            << system << QStringList() << QStringList()
+            << QStringList{"acquisition/Port.cpp: <termios.h>", "framework/Doc.cpp: <X11/Xlib.h>"};
+    }
+
+    void checker()
+    {
+        QFETCH(Files, files);
+        QFETCH(QStringList, upward);
+        QFETCH(QStringList, circles);
+        QFETCH(QStringList, system);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        writeTree(root.path(), files);
+        const IncludeGraph graph = readIncludeGraph(root.path());
+        QCOMPARE(upwardIncludes(graph), upward);
+        QCOMPARE(includeCircles(graph), circles);
+        QCOMPARE(systemHeadersAbovePlatform(graph), system);
+    }
+
+    void sourceTreeKeepsItsLevels()
+    {
+        const IncludeGraph graph = readIncludeGraph(QStringLiteral(KIVREL_SOURCE_DIR));
+        QVERIFY2(graph.units.contains("app/KivrelApp"), "the source tree was not found");
+        QString problems;
+        const auto report = [&problems](const QString& heading, const QStringList& found) {
+            if (!found.isEmpty())
+                problems += heading + ":\n  " + found.join("\n  ") + '\n';
+        };
+        report("includes that go up or sideways", upwardIncludes(graph));
+        report("include circles", includeCircles(graph));
+        report("operating-system headers above platform/", systemHeadersAbovePlatform(graph));
+        QVERIFY2(problems.isEmpty(), qPrintable('\n' + problems));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLevels)
+#include "tst_levels.moc"
