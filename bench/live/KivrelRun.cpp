@@ -1,6 +1,10 @@
 #include "KivrelRun.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <utility>
 
 #include "BenchSupport.h"
@@ -48,6 +52,24 @@ std::optional<Rect> findView(const std::vector<unsigned>& pixels, int width, int
                 return Rect{left, top, widest, bottom - top};
     }
     return std::nullopt;
+}
+
+void endProgram(ChildProcess& program)
+{
+    const pid_t pid = program.pid();
+    if (pid > 0 && kill(pid, SIGTERM) == 0) {
+        const auto start = Clock::now();
+        siginfo_t ended{};
+        // WNOWAIT leaves the child for ChildProcess::stop to reap, so no pid is signalled after reuse.
+        while (waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid != pid) {
+            if (msSince(start) > 20000) {
+                std::fprintf(stderr, "kivrel-bench-live: kivrel did not end within 20 s of SIGTERM; killing it\n");
+                break;
+            }
+            sleepMs(5);
+        }
+    }
+    program.stop();
 }
 
 bool KivrelRun::start(XServer& screen, const std::string& device, int timeoutMs)

@@ -13,7 +13,16 @@ namespace bench {
 // The view's area in a window's picture (pixels of width x height), if a painted view shows.
 std::optional<Rect> findView(const std::vector<unsigned>& pixels, int width, int height);
 
+// Ends the program as a logout does (SIGTERM), so its port lock file goes with it; a kill only
+// when it has not ended within 20 s.
+void endProgram(ChildProcess& program);
+
 struct KivrelRun {
+    KivrelRun() = default;
+    KivrelRun(const KivrelRun&) = delete;
+    KivrelRun& operator=(const KivrelRun&) = delete;
+    ~KivrelRun() { endProgram(process); }
+
     ChildProcess process;
     Window window = 0;
     Rect view;

@@ -7,6 +7,7 @@
 
 #include "BenchSupport.h"
 #include "ChildProcess.h"
+#include "KivrelRun.h"
 #include "PseudoTerminal.h"
 
 namespace bench {
@@ -52,7 +53,7 @@ std::vector<double> measureStart(XServer& screen, int runs)
                  (screen.mainWindowOf(kivrel.pid()) ? "its window shows no grey in the middle)" : "no window of it is mapped)"));
         if (run > 0)  // the first start also loads the libraries from disk
             ms.push_back(took);
-        kivrel.stop();
+        endProgram(kivrel);
         sleepMs(200);
     }
     return ms;
