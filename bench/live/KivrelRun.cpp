@@ -72,11 +72,11 @@ void endProgram(ChildProcess& program)
     program.stop();
 }
 
-bool KivrelRun::start(XServer& screen, const std::string& device, int timeoutMs)
+bool KivrelRun::start(XServer& screen, const std::string& program, const std::string& device, int timeoutMs)
 {
     ChildOptions options;
     options.environment = screen.environment();
-    if (!process.start({KIVREL_PROGRAM, "--port=" + device}, options))
+    if (!process.start({program, "--port=" + device}, options))
         return false;
     const auto start = Clock::now();
     std::optional<Rect> last;

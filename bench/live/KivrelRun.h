@@ -27,8 +27,8 @@ struct KivrelRun {
     Window window = 0;
     Rect view;
 
-    // Starts the program on the device and waits for its maximized window and first picture.
-    bool start(XServer& screen, const std::string& device, int timeoutMs = 15000);
+    // Starts the program (a kivrel binary) on the device and waits for its maximized window and first picture.
+    bool start(XServer& screen, const std::string& program, const std::string& device, int timeoutMs = 15000);
 };
 
 }  // namespace bench

@@ -31,9 +31,9 @@ bool painted(XServer& screen, pid_t pid)
 
 }  // namespace
 
-std::vector<double> measureStart(XServer& screen, int runs)
+std::vector<double> measureStart(XServer& screen, const std::string& program, int runs)
 {
-    std::fprintf(stderr, "start to first paint, %d runs (and one unrecorded)...\n", runs);
+    std::fprintf(stderr, "%s: start to first paint, %d runs (and one unrecorded)...\n", program.c_str(), runs);
     PseudoTerminal pty;
     if (!pty.isOpen())
         fail("no pseudo-terminal");
@@ -43,7 +43,7 @@ std::vector<double> measureStart(XServer& screen, int runs)
         ChildOptions options;
         options.environment = screen.environment();
         const auto start = Clock::now();
-        if (!kivrel.start({KIVREL_PROGRAM, "--port=" + pty.slavePath()}, options))
+        if (!kivrel.start({program, "--port=" + pty.slavePath()}, options))
             fail("kivrel could not be started");
         while (!painted(screen, kivrel.pid()) && msSince(start) < 15000)
             sleepMs(1);
