@@ -103,7 +103,8 @@ LatencyFigures measureSteadyFlow(XServer& screen, const std::string& program, in
         const int x = kivrel.view.x + TRACE_LEFT + int(index % layout.ringLength);
         const int y = kivrel.view.y + SampleY(layout, kMark);
         if (screen.pixel(x, y) == kTrace) {
-            ++figures.skipped;
+            if (++figures.skipped > trials)
+                fail("the top row of the plot stays red where marked bytes are to show");
             continue;
         }
         const auto sent = Clock::now();
