@@ -1,6 +1,10 @@
 #include "KivrelRun.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <utility>
 
 #include "BenchSupport.h"
@@ -50,11 +54,29 @@ std::optional<Rect> findView(const std::vector<unsigned>& pixels, int width, int
     return std::nullopt;
 }
 
-bool KivrelRun::start(XServer& screen, const std::string& device, int timeoutMs)
+void endProgram(ChildProcess& program)
+{
+    const pid_t pid = program.pid();
+    if (pid > 0 && kill(pid, SIGTERM) == 0) {
+        const auto start = Clock::now();
+        siginfo_t ended{};
+        // WNOWAIT leaves the child for ChildProcess::stop to reap, so no pid is signalled after reuse.
+        while (waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid != pid) {
+            if (msSince(start) > 20000) {
+                std::fprintf(stderr, "kivrel-bench-live: kivrel did not end within 20 s of SIGTERM; killing it\n");
+                break;
+            }
+            sleepMs(5);
+        }
+    }
+    program.stop();
+}
+
+bool KivrelRun::start(XServer& screen, const std::string& program, const std::string& device, int timeoutMs)
 {
     ChildOptions options;
     options.environment = screen.environment();
-    if (!process.start({KIVREL_PROGRAM, "--port=" + device}, options))
+    if (!process.start({program, "--port=" + device}, options))
         return false;
     const auto start = Clock::now();
     std::optional<Rect> last;

@@ -13,13 +13,22 @@ namespace bench {
 // The view's area in a window's picture (pixels of width x height), if a painted view shows.
 std::optional<Rect> findView(const std::vector<unsigned>& pixels, int width, int height);
 
+// Ends the program as a logout does (SIGTERM), so its port lock file goes with it; a kill only
+// when it has not ended within 20 s.
+void endProgram(ChildProcess& program);
+
 struct KivrelRun {
+    KivrelRun() = default;
+    KivrelRun(const KivrelRun&) = delete;
+    KivrelRun& operator=(const KivrelRun&) = delete;
+    ~KivrelRun() { endProgram(process); }
+
     ChildProcess process;
     Window window = 0;
     Rect view;
 
-    // Starts the program on the device and waits for its maximized window and first picture.
-    bool start(XServer& screen, const std::string& device, int timeoutMs = 15000);
+    // Starts the program (a kivrel binary) on the device and waits for its maximized window and first picture.
+    bool start(XServer& screen, const std::string& program, const std::string& device, int timeoutMs = 15000);
 };
 
 }  // namespace bench

@@ -1,51 +1,46 @@
 #include "LiveLoad.h"
 
 #include <cstdio>
-#include <memory>
+#include <optional>
 
 #include "BenchSupport.h"
 #include "KivrelRun.h"
+#include "LineFeed.h"
 #include "ProcessFigures.h"
 #include "PseudoTerminal.h"
 
 namespace bench {
 
-LiveFigures measureLive(XServer& screen, const std::string& feed, int seconds)
+LiveFigures measureLive(XServer& screen, const std::string& program, double periodMs, int seconds)
 {
-    std::fprintf(stderr, "live at %d x %d, feed %s, %d s...\n", screen.width(), screen.height(), feed.c_str(), seconds);
-    // A quiet line is a pseudo-terminal nobody writes to; a live one is the demo's.
-    std::unique_ptr<PseudoTerminal> quiet;
-    ChildProcess demo;
-    std::string device;
-    if (feed == "none") {
-        quiet = std::make_unique<PseudoTerminal>();
-        if (!quiet->isOpen())
-            fail("no pseudo-terminal");
-        device = quiet->slavePath();
-    } else {
-        ChildOptions options;
-        options.captureStdout = true;
-        if (demo.start({KIVREL_DEMO_PROGRAM, "--wave=" + feed}, options))
-            device = demo.readLine(5000);
-        if (device.empty())
-            fail("kivrel-demo gave no pseudo-terminal");
-    }
+    std::fprintf(stderr, "%s at %d x %d, %s, %d s...\n", program.c_str(), screen.width(), screen.height(),
+                 periodMs > 0 ? ("960 bytes/s every " + std::to_string(int(periodMs)) + " ms").c_str() : "quiet line", seconds);
+    PseudoTerminal line;
+    if (!line.isOpen())
+        fail("no pseudo-terminal");
     KivrelRun kivrel;
-    if (!kivrel.start(screen, device))
+    if (!kivrel.start(screen, program, line.slavePath()))
         fail("kivrel showed no maximized, painted window");
-    sleepMs(2000);  // past start-up: the figures are for the steady state
-    const CpuSample from = cpuOf(kivrel.process.pid());
-    const CpuSample serverFrom = cpuOf(screen.serverPid());
-    sleepMs(seconds * 1000.0);
-    const CpuSample to = cpuOf(kivrel.process.pid());
-    const CpuSample serverTo = cpuOf(screen.serverPid());
+    std::optional<LineFeed> feed;
+    if (periodMs > 0)
+        feed.emplace(line, periodMs);
+    const auto wait = [&](double ms) { feed ? feed->run(ms) : sleepMs(ms); };
+    wait(2000);  // past start-up: the figures are for the steady state
+    const ThreadsSample from = threadsOf(kivrel.process.pid());
+    const ThreadsSample serverFrom = threadsOf(screen.serverPid());
+    wait(seconds * 1000.0);
+    const ThreadsSample to = threadsOf(kivrel.process.pid());
+    const Activity activity = activityBetween(from, to);
+    std::fprintf(stderr, "  wake-ups a second by thread: %s\n", wakeUpsByThread(from, to).c_str());
+    const Activity server = activityBetween(serverFrom, threadsOf(screen.serverPid()));
     LiveFigures figures;
-    figures.feed = feed;
-    const double wall = std::chrono::duration<double>(to.at - from.at).count();
-    figures.cpuShare = (to.cpuSeconds - from.cpuSeconds) / wall;
-    figures.xvfbShare = (serverTo.cpuSeconds - serverFrom.cpuSeconds) / wall;
+    figures.cpuShare = activity.cpuShare();
+    figures.xvfbShare = server.cpuShare();
+    figures.wakeUps = activity.wakeUpsPerSecond();
+    figures.preemptions = activity.preemptionsPerSecond();
     figures.peakKb = statusKb(kivrel.process.pid(), "VmHWM");
     figures.rssKb = statusKb(kivrel.process.pid(), "VmRSS");
+    figures.dropped = feed ? feed->dropped() : 0;
     figures.view = kivrel.view;
     return figures;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// CPU share and resident memory of the program while it shows a live line.
+// CPU share, wake-ups and resident memory of the program while it shows a live line.
 
 #include <string>
 
@@ -8,16 +8,18 @@
 namespace bench {
 
 struct LiveFigures {
-    std::string feed;      // "none" (port open, nothing arrives), "sine" or "random"
-    double cpuShare = 0;   // of one core, kivrel
-    double xvfbShare = 0;  // of one core, the X server (it receives what kivrel paints)
+    double cpuShare = 0;      // of one core, kivrel, all threads
+    double xvfbShare = 0;     // of one core, the X server (it receives what kivrel paints)
+    double wakeUps = 0;       // a second, kivrel, all threads: sleeps and preemptions
+    double preemptions = 0;   // a second, of those
     long peakKb = 0;
     long rssKb = 0;
+    long long dropped = 0;    // bytes the program left unread so long that the line lost them
     Rect view;
 };
 
-// Runs the program maximized for the given seconds on a line that carries nothing (feed "none")
-// or the demo's wave at 960 bytes/s.
-LiveFigures measureLive(XServer& screen, const std::string& feed, int seconds);
+// Runs the program maximized for the given seconds on a line that carries nothing (period 0) or
+// random bytes at 960 bytes/s in chunks of the given period.
+LiveFigures measureLive(XServer& screen, const std::string& program, double periodMs, int seconds);
 
 }  // namespace bench

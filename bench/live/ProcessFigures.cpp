@@ -1,34 +1,84 @@
 #include "ProcessFigures.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
-CpuSample cpuOf(pid_t pid)
+namespace {
+
+unsigned long long statusCount(const std::string& path, const char* key)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    CpuSample sample{0, Clock::now()};
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return sample;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index == 14)
-            utime = std::stoull(field);
-        if (index == 15)
-            stime = std::stoull(field);
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::strtoull(line.c_str() + std::strlen(key) + 1, nullptr, 10);
+    return 0;
+}
+
+}  // namespace
+
+ThreadsSample threadsOf(pid_t pid)
+{
+    ThreadsSample sample;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        const std::string dir = task.path().string();
+        ThreadCounts counts;
+        // schedstat: nanoseconds on a processor, to the nanosecond (stat's utime and stime come in
+        // clock ticks, 0.05 % of a 20 s span each: too coarse for a quiet line).
+        std::ifstream schedstat(dir + "/schedstat");
+        schedstat >> counts.runNs;
+        counts.sleeps = statusCount(dir + "/status", "voluntary_ctxt_switches");
+        counts.preemptions = statusCount(dir + "/status", "nonvoluntary_ctxt_switches");
+        const pid_t tid = pid_t(std::atoi(task.path().filename().c_str()));
+        sample.threads[tid] = counts;
+        std::ifstream comm(dir + "/comm");
+        std::getline(comm, sample.names[tid]);
     }
-    sample.cpuSeconds = double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    sample.at = Clock::now();
     return sample;
+}
+
+Activity activityBetween(const ThreadsSample& from, const ThreadsSample& to)
+{
+    Activity activity;
+    for (const auto& [tid, now] : to.threads) {
+        const auto before = from.threads.find(tid);
+        const ThreadCounts then = before == from.threads.end() ? ThreadCounts{} : before->second;
+        activity.counts.runNs += now.runNs - then.runNs;
+        activity.counts.sleeps += now.sleeps - then.sleeps;
+        activity.counts.preemptions += now.preemptions - then.preemptions;
+    }
+    activity.seconds = std::chrono::duration<double>(to.at - from.at).count();
+    return activity;
+}
+
+std::string wakeUpsByThread(const ThreadsSample& from, const ThreadsSample& to)
+{
+    std::vector<std::pair<double, std::string>> threads;
+    for (const auto& [tid, name] : to.names) {
+        ThreadsSample one{{{tid, to.threads.at(tid)}}, {}, to.at};
+        const double perSecond = activityBetween(from, one).wakeUpsPerSecond();
+        if (perSecond > 0)
+            threads.emplace_back(perSecond, name);
+    }
+    std::sort(threads.rbegin(), threads.rend());
+    std::string text;
+    for (const auto& [perSecond, name] : threads) {
+        char figure[32];
+        std::snprintf(figure, sizeof figure, " %.1f", perSecond);
+        text += (text.empty() ? "" : ", ") + name + figure;
+    }
+    return text;
 }
 
 long statusKb(pid_t pid, const char* key)

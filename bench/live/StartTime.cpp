@@ -7,6 +7,7 @@
 
 #include "BenchSupport.h"
 #include "ChildProcess.h"
+#include "KivrelRun.h"
 #include "PseudoTerminal.h"
 
 namespace bench {
@@ -30,9 +31,9 @@ bool painted(XServer& screen, pid_t pid)
 
 }  // namespace
 
-std::vector<double> measureStart(XServer& screen, int runs)
+std::vector<double> measureStart(XServer& screen, const std::string& program, int runs)
 {
-    std::fprintf(stderr, "start to first paint, %d runs (and one unrecorded)...\n", runs);
+    std::fprintf(stderr, "%s: start to first paint, %d runs (and one unrecorded)...\n", program.c_str(), runs);
     PseudoTerminal pty;
     if (!pty.isOpen())
         fail("no pseudo-terminal");
@@ -42,7 +43,7 @@ std::vector<double> measureStart(XServer& screen, int runs)
         ChildOptions options;
         options.environment = screen.environment();
         const auto start = Clock::now();
-        if (!kivrel.start({KIVREL_PROGRAM, "--port=" + pty.slavePath()}, options))
+        if (!kivrel.start({program, "--port=" + pty.slavePath()}, options))
             fail("kivrel could not be started");
         while (!painted(screen, kivrel.pid()) && msSince(start) < 15000)
             sleepMs(1);
@@ -52,7 +53,7 @@ std::vector<double> measureStart(XServer& screen, int runs)
                  (screen.mainWindowOf(kivrel.pid()) ? "its window shows no grey in the middle)" : "no window of it is mapped)"));
         if (run > 0)  // the first start also loads the libraries from disk
             ms.push_back(took);
-        kivrel.stop();
+        endProgram(kivrel);
         sleepMs(200);
     }
     return ms;

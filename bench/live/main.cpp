@@ -1,7 +1,9 @@
-// Live figures of the real program on an X server of its own (Xvfb with openbox): CPU share and
-// peak memory with the port open and nothing arriving and while live at 960 bytes/s, at
-// 1920 x 1080 and 3840 x 2160; byte-to-pixel latency and the time from start to the first
-// painted frame at 1920 x 1080. Prints a Markdown report on stdout, progress on stderr.
+// Live figures of the real program on an X server of its own (Xvfb with openbox): CPU share,
+// wake-ups and peak memory with the port open and quiet and while random bytes arrive at
+// 960 bytes/s, at 1920 x 1080 and 3840 x 2160; at 1920 x 1080 also byte-to-pixel latencies and
+// the time from start to the first painted frame. Several builds of the program can be measured
+// in one sitting, turn about, one column each. Prints a Markdown report on stdout, progress on
+// stderr.
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,20 +28,40 @@ using namespace bench;
 
 namespace {
 
+struct Program {
+    std::string label;
+    std::string path;
+};
+
 struct Options {
+    std::vector<Program> programs;
     int liveSeconds = 20;
     int latencyTrials = 200;
+    int quietTrials = 20;
+    int flowTrials = 40;
     int startRuns = 10;
 };
 
-// Targets in % of one core, for the 1920 x 1080 and 3840 x 2160 screens.
-struct CpuTarget {
-    const char* feed;
-    double fullHd;
-    double uhd;
+// The line's feeds, with targets in % of one core and wake-ups a second for 1920 x 1080 and
+// 3840 x 2160 (none where no target is set).
+struct Feed {
+    const char* name;
+    double periodMs;  // 0: the port open and nothing arriving
+    std::optional<double> cpuFullHd, cpuUhd, wakeUps;
 };
-constexpr CpuTarget kCpuTargets[] = {{"none", 0.3, 0.3}, {"sine", 1.5, 4}, {"random", 2.5, 7}};
+const Feed kFeeds[] = {
+    {"quiet line", 0, 0.05, 0.05, 3},
+    {"random, 960 bytes/s every 10 ms (9 or 10 bytes)", 10, 2.5, std::nullopt, std::nullopt},
+    {"random, 960 bytes/s every 50 ms (48 bytes)", 50, 1.5, 3, std::nullopt},
+};
+constexpr int kTenMsFeed = 1, kFiftyMsFeed = 2;
+constexpr double kWakeUpRatioTarget = 1.25;
 constexpr double kPeakMbTarget = 50;
+
+struct ScreenFigures {
+    int width, height;
+    std::vector<std::vector<LiveFigures>> live;  // [feed][program]
+};
 
 std::string firstLine(const std::string& path, const std::string& key)
 {
@@ -50,17 +73,85 @@ std::string firstLine(const std::string& path, const std::string& key)
     return "?";
 }
 
-const char* mark(bool met) { return met ? "met" : "**missed**"; }
+std::string format(const char* pattern, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
 
-std::string feedName(const std::string& feed) { return feed == "none" ? "port open, no data" : feed + " data, 960 bytes/s"; }
+// A table cell: the value, and whether it meets its target when there is one.
+std::string judged(const std::string& value, std::optional<bool> met)
+{
+    return met ? value + (*met ? ", met" : ", **missed**") : value;
+}
+
+void row(const std::string& figure, const std::vector<std::string>& cells, const std::string& target)
+{
+    std::printf("| %s |", figure.c_str());
+    for (const std::string& cell : cells)
+        std::printf(" %s |", cell.c_str());
+    std::printf(" %s |\n", target.c_str());
+}
+
+std::string screenName(const ScreenFigures& s) { return std::to_string(s.width) + " × " + std::to_string(s.height); }
+
+std::string latencyCell(const LatencyFigures& f, double value, std::optional<double> target)
+{
+    std::string cell = format("%.1f ms", value);
+    if (f.timeouts > 0)
+        cell += " (" + std::to_string(f.timeouts) + " timed out)";
+    return judged(cell, target ? std::optional<bool>(value <= *target && f.timeouts == 0) : std::nullopt);
+}
 
 void usage()
 {
-    std::puts("usage: kivrel-bench-live [--seconds=N] [--trials=N] [--starts=N]\n"
+    std::puts("usage: kivrel-bench-live [--program=LABEL=PATH]... [--seconds=N] [--trials=N] [--quiet-trials=N]\n"
+              "                         [--flow-trials=N] [--starts=N]\n"
               "Runs kivrel maximized on Xvfb screens of 1920 x 1080 and 3840 x 2160 with openbox and prints a\n"
-              "Markdown report: CPU share and peak memory with the port open and no data, and live with sine\n"
-              "and random data (N seconds each, default 20); at 1920 x 1080 also byte-to-pixel latency\n"
-              "(N trials, default 200) and start to first paint (N runs, default 10).");
+              "Markdown report: CPU share, wake-ups a second and peak memory with the port open and quiet, and\n"
+              "with random bytes at 960 bytes/s in 10 ms and in 50 ms chunks (N seconds each, default 20); at\n"
+              "1920 x 1080 also byte-to-pixel latency of lone bytes 20 to 80 ms apart (default 200 trials), of a\n"
+              "first byte after at least 1 s of quiet (default 20) and in a steady flow (default 40), and start\n"
+              "to first paint (default 10 runs). Each --program adds a build of kivrel to measure, turn about\n"
+              "with the others, in a column of its own (default: the kivrel built beside this benchmark).");
+}
+
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto number = [&](const char* prefix) {
+            return arg.rfind(prefix, 0) == 0 ? std::optional<int>(std::max(1, std::atoi(arg.c_str() + std::strlen(prefix)))) : std::nullopt;
+        };
+        if (arg.rfind("--program=", 0) == 0) {
+            const std::string value = arg.substr(std::strlen("--program="));
+            const size_t equals = value.find('=');
+            if (equals == std::string::npos || equals == 0 || equals + 1 == value.size())
+                return false;
+            options.programs.push_back({value.substr(0, equals), value.substr(equals + 1)});
+        } else if (const auto n = number("--seconds=")) {
+            options.liveSeconds = *n;
+        } else if (const auto n = number("--trials=")) {
+            options.latencyTrials = *n;
+        } else if (const auto n = number("--quiet-trials=")) {
+            options.quietTrials = *n;
+        } else if (const auto n = number("--flow-trials=")) {
+            options.flowTrials = *n;
+        } else if (const auto n = number("--starts=")) {
+            options.startRuns = *n;
+        } else {
+            return false;
+        }
+    }
+    if (options.programs.empty())
+        options.programs.push_back({"kivrel", KIVREL_PROGRAM});
+    for (const Program& p : options.programs)
+        if (access(p.path.c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "kivrel-bench-live: %s is not an executable file\n", p.path.c_str());
+            std::exit(2);
+        }
+    return true;
 }
 
 }  // namespace
@@ -68,71 +159,126 @@ void usage()
 int main(int argc, char** argv)
 {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto number = [&](const char* prefix) { return std::atoi(arg.c_str() + std::strlen(prefix)); };
-        if (arg.rfind("--seconds=", 0) == 0)
-            options.liveSeconds = std::max(1, number("--seconds="));
-        else if (arg.rfind("--trials=", 0) == 0)
-            options.latencyTrials = std::max(1, number("--trials="));
-        else if (arg.rfind("--starts=", 0) == 0)
-            options.startRuns = std::max(1, number("--starts="));
-        else {
-            usage();
-            return arg == "--help" ? 0 : 2;
-        }
+    if (!parse(argc, argv, options)) {
+        usage();
+        return argc == 2 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
+    const std::vector<Program>& programs = options.programs;
 
     const double loadBefore = loadAverage();
-    struct ScreenFigures {
-        int width, height;
-        std::vector<LiveFigures> live;
-    };
     std::vector<ScreenFigures> screens{{1920, 1080, {}}, {3840, 2160, {}}};
-    LatencyFigures latency;
-    std::vector<double> starts;
+    std::vector<LatencyFigures> lone, quiet, flow;
+    std::vector<std::vector<double>> starts;
     for (ScreenFigures& s : screens) {
         XServer screen(s.width, s.height);
-        for (const CpuTarget& target : kCpuTargets)
-            s.live.push_back(measureLive(screen, target.feed, options.liveSeconds));
-        if (&s == &screens.front()) {
-            latency = measureLatency(screen, options.latencyTrials);
-            starts = measureStart(screen, options.startRuns);
+        for (const Feed& feed : kFeeds) {
+            s.live.emplace_back();
+            for (const Program& p : programs)
+                s.live.back().push_back(measureLive(screen, p.path, feed.periodMs, options.liveSeconds));
         }
+        if (&s != &screens.front())
+            continue;
+        for (const Program& p : programs)
+            quiet.push_back(measureLoneBytes(screen, p.path, options.quietTrials, 1000, 1100));
+        for (const Program& p : programs)
+            flow.push_back(measureSteadyFlow(screen, p.path, options.flowTrials));
+        for (const Program& p : programs)
+            lone.push_back(measureLoneBytes(screen, p.path, options.latencyTrials, 20, 80));
+        for (const Program& p : programs)
+            starts.push_back(measureStart(screen, p.path, options.startRuns));
     }
-    const Stats lat = statsOf(latency.ms);
-    const Stats start = statsOf(starts);
     const double loadAfter = loadAverage();
 
     utsname system{};
     uname(&system);
     std::printf("Machine: %s, %ld logical CPUs, Linux %s; load average %.2f before, %.2f after the run.\n",
                 firstLine("/proc/cpuinfo", "model name").c_str(), sysconf(_SC_NPROCESSORS_ONLN), system.release, loadBefore, loadAfter);
-    std::printf("Screens: Xvfb 1920 x 1080 x 24 and 3840 x 2160 x 24 with openbox; maximized views %d x %d and %d x %d.\n\n",
-                screens[0].live[0].view.width, screens[0].live[0].view.height, screens[1].live[0].view.width, screens[1].live[0].view.height);
-    std::printf("| figure | value | target | |\n|---|---|---|---|\n");
+    for (const Program& p : programs)
+        std::printf("%s: `%s`.\n", p.label.c_str(), p.path.c_str());
+    const Rect& fullHd = screens[0].live[0][0].view;
+    const Rect& uhd = screens[1].live[0][0].view;
+    std::printf("Screens: Xvfb 1920 × 1080 × 24 and 3840 × 2160 × 24 with openbox; maximized views %d × %d and %d × %d.\n\n",
+                fullHd.width, fullHd.height, uhd.width, uhd.height);
+
+    std::printf("| figure |");
+    for (const Program& p : programs)
+        std::printf(" %s |", p.label.c_str());
+    std::printf(" target |\n|---|");
+    for (size_t i = 0; i < programs.size(); ++i)
+        std::printf("---:|");
+    std::printf("---|\n");
+
+    const auto perProgram = [&](const auto& cellOf) {
+        std::vector<std::string> cells;
+        for (size_t p = 0; p < programs.size(); ++p)
+            cells.push_back(cellOf(p));
+        return cells;
+    };
+    const auto limit = [](std::optional<double> target, const char* unit) { return target ? format("≤ %g", *target) + unit : std::string(); };
+    const int seconds = options.liveSeconds;
     for (const ScreenFigures& s : screens) {
-        for (std::size_t i = 0; i < s.live.size(); ++i) {
-            const LiveFigures& f = s.live[i];
-            const double target = s.width == 1920 ? kCpuTargets[i].fullHd : kCpuTargets[i].uhd;
-            std::printf("| CPU share of one core, %d x %d, %s, %d s | %.2f %% (X server: %.2f %%) | ≤ %g %% | %s |\n", s.width, s.height,
-                        feedName(f.feed).c_str(), options.liveSeconds, 100 * f.cpuShare, 100 * f.xvfbShare, target, mark(100 * f.cpuShare <= target));
+        for (size_t f = 0; f < std::size(kFeeds); ++f) {
+            const std::optional<double> target = kFeeds[f].wakeUps;
+            row("wake-ups a second, " + screenName(s) + ", " + kFeeds[f].name + ", " + std::to_string(seconds) + " s",
+                perProgram([&](size_t p) {
+                    const LiveFigures& l = s.live[f][p];
+                    return judged(format("%.1f", l.wakeUps) + format(" (%.1f preempted)", l.preemptions),
+                                  target ? std::optional<bool>(l.wakeUps <= *target) : std::nullopt);
+                }),
+                limit(target, ""));
+        }
+        row("wake-ups, every 10 ms ÷ every 50 ms, " + screenName(s), perProgram([&](size_t p) {
+                const double ratio = s.live[kTenMsFeed][p].wakeUps / s.live[kFiftyMsFeed][p].wakeUps;
+                return judged(format("%.2f", ratio), ratio <= kWakeUpRatioTarget);
+            }),
+            format("≤ %g", kWakeUpRatioTarget));
+    }
+    for (const ScreenFigures& s : screens) {
+        for (size_t f = 0; f < std::size(kFeeds); ++f) {
+            const std::optional<double> target = s.width == 1920 ? kFeeds[f].cpuFullHd : kFeeds[f].cpuUhd;
+            row("CPU share of one core, " + screenName(s) + ", " + kFeeds[f].name + ", " + std::to_string(seconds) + " s",
+                perProgram([&](size_t p) {
+                    const LiveFigures& l = s.live[f][p];
+                    std::string cell = format("%.3f %%", 100 * l.cpuShare) + format(" (X server %.3f %%)", 100 * l.xvfbShare);
+                    if (l.dropped > 0)
+                        cell += " (" + std::to_string(l.dropped) + " bytes dropped unread)";
+                    return judged(cell, target ? std::optional<bool>(100 * l.cpuShare <= *target && l.dropped == 0) : std::nullopt);
+                }),
+                limit(target, " %"));
         }
     }
     for (const ScreenFigures& s : screens) {
-        for (const LiveFigures& f : s.live) {
-            const double peakMb = double(f.peakKb) / 1024;
-            const bool judged = s.width == 1920;
-            std::printf("| peak resident memory (VmHWM), %d x %d, %s | %.1f MB (VmRSS at the end %.1f MB) | %s | %s |\n", s.width, s.height,
-                        feedName(f.feed).c_str(), peakMb, double(f.rssKb) / 1024, judged ? "≤ 50 MB" : "", judged ? mark(peakMb <= kPeakMbTarget) : "");
+        for (size_t f = 0; f < std::size(kFeeds); ++f) {
+            const bool withTarget = s.width == 1920;
+            row("peak resident memory (VmHWM), " + screenName(s) + ", " + kFeeds[f].name, perProgram([&](size_t p) {
+                    const LiveFigures& l = s.live[f][p];
+                    const double peakMb = double(l.peakKb) / 1024;
+                    return judged(format("%.1f MB", peakMb) + format(" (at the end %.1f MB)", double(l.rssKb) / 1024),
+                                  withTarget ? std::optional<bool>(peakMb <= kPeakMbTarget) : std::nullopt);
+                }),
+                withTarget ? format("≤ %g MB", kPeakMbTarget) : "");
         }
     }
-    std::printf("| byte-to-pixel latency, median of %zu trials | %.1f ms | ≤ 26 ms | %s |\n", latency.ms.size(), lat.median, mark(lat.median <= 26));
-    std::printf("| byte-to-pixel latency, p95 | %.1f ms (min %.1f, max %.1f, %d timed out) | ≤ 52 ms | %s |\n", lat.p95, lat.min, lat.max,
-                latency.timeouts, mark(lat.p95 <= 52 && latency.timeouts == 0));
-    std::printf("| start to first painted frame, median of %zu runs | %.0f ms (min %.0f, max %.0f) | ≤ 150 ms | %s |\n", starts.size(),
-                start.median, start.min, start.max, mark(start.median <= 150));
+    row("first byte after 1 to 1.1 s of quiet → on screen, median of " + std::to_string(options.quietTrials),
+        perProgram([&](size_t p) { return latencyCell(quiet[p], statsOf(quiet[p].ms).median, 10); }), "≤ 10 ms");
+    row("first byte after 1 to 1.1 s of quiet → on screen, worst",
+        perProgram([&](size_t p) { return latencyCell(quiet[p], statsOf(quiet[p].ms).max, std::nullopt); }), "");
+    row("steady flow (960 bytes/s every 10 ms) → on screen, worst of " + std::to_string(options.flowTrials),
+        perProgram([&](size_t p) { return latencyCell(flow[p], statsOf(flow[p].ms).max, 55); }), "≤ 55 ms");
+    row("steady flow → on screen, median", perProgram([&](size_t p) { return latencyCell(flow[p], statsOf(flow[p].ms).median, std::nullopt); }), "");
+    row("lone bytes 20 to 80 ms apart → on screen, median of " + std::to_string(options.latencyTrials),
+        perProgram([&](size_t p) { return latencyCell(lone[p], statsOf(lone[p].ms).median, 26); }), "≤ 26 ms");
+    row("lone bytes 20 to 80 ms apart → on screen, p95 (max)", perProgram([&](size_t p) {
+            const Stats st = statsOf(lone[p].ms);
+            return latencyCell(lone[p], st.p95, 52) + format(" (max %.1f)", st.max);
+        }),
+        "≤ 52 ms");
+    row("start to first painted frame, median of " + std::to_string(options.startRuns), perProgram([&](size_t p) {
+            const Stats st = statsOf(starts[p]);
+            return judged(format("%.0f ms", st.median) + format(" (min %.0f", st.min) + format(", max %.0f)", st.max), st.median <= 120);
+        }),
+        "≤ 120 ms");
     std::printf("\n");
     return 0;
 }

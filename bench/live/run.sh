@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Release tree for figures and runs the live benchmark; prints the "## Live" section
 # of BENCHMARKS.md. Usage: bench/live/run.sh [kivrel-bench-live options, e.g. --seconds=20]
+# Two builds side by side, each a column of the table:
+#   bench/live/run.sh --program=before=OTHER_TREE/app/kivrel --program=after=build-bench/app/kivrel
 # KIVREL_BENCH_BUILD: the build tree (default: build-bench/ beside tools/).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -9,7 +11,7 @@ build="${KIVREL_BENCH_BUILD:-$root/build-bench}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVREL_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" --target kivrel kivrel-demo kivrel-bench-live >/dev/null
+cmake --build "$build" --target kivrel kivrel-bench-live >/dev/null
 
 # Other work on the machine skews CPU shares and latencies: wait up to five minutes for quiet.
 for _ in $(seq 30); do

@@ -1,0 +1,55 @@
+#include "LineFeed.h"
+
+#include <thread>
+#include <vector>
+
+namespace bench {
+
+namespace {
+constexpr int kBacklogLimit = 4000;
+}
+
+LineFeed::LineFeed(PseudoTerminal& line, double periodMs, unsigned char low, unsigned char high, double bytesPerSecond)
+    : m_line(line), m_periodMs(periodMs), m_bytesPerSecond(bytesPerSecond), m_value(low, high), m_start(Clock::now())
+{
+}
+
+long long LineFeed::owedAfter(long long chunks) const { return (long long)(m_bytesPerSecond * double(chunks) * m_periodMs / 1000); }
+
+Clock::time_point LineFeed::nextDue() const
+{
+    return m_start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(double(m_chunks + 1) * m_periodMs));
+}
+
+long long LineFeed::nextChunkLastIndex() const { return owedAfter(m_chunks + 1) - 1; }
+
+void LineFeed::send(std::optional<unsigned char> last)
+{
+    std::vector<unsigned char> chunk(size_t(owedAfter(m_chunks + 1) - owedAfter(m_chunks)));
+    ++m_chunks;
+    for (unsigned char& value : chunk)
+        value = static_cast<unsigned char>(m_value(m_random));
+    if (chunk.empty())
+        return;
+    if (last)
+        chunk.back() = *last;
+    const int pending = m_line.pendingOnSlave();
+    if (pending < 0 || pending + int(chunk.size()) > kBacklogLimit) {
+        m_dropped += (long long)chunk.size();
+        return;
+    }
+    if (!m_line.write(chunk.data(), chunk.size()))
+        fail("write to the pseudo-terminal failed");
+}
+
+void LineFeed::run(double ms)
+{
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
+    while (nextDue() <= end) {
+        std::this_thread::sleep_until(nextDue());
+        send();
+    }
+    std::this_thread::sleep_until(end);
+}
+
+}  // namespace bench

@@ -1,0 +1,42 @@
+#pragma once
+// Random bytes into a pseudo-terminal at a serial line's rate, in chunks of a fixed period. Chunk
+// k carries what the rate owes by k periods after the first, so the chunk sizes are known ahead
+// and late wake-ups never drift.
+
+#include <optional>
+#include <random>
+
+#include "BenchSupport.h"
+#include "PseudoTerminal.h"
+
+namespace bench {
+
+class LineFeed {
+public:
+    // Values are drawn evenly from low..high.
+    LineFeed(PseudoTerminal& line, double periodMs, unsigned char low = 0x10, unsigned char high = 0xF0, double bytesPerSecond = 960);
+
+    Clock::time_point nextDue() const;
+    // Where the last byte of the next chunk stands in the stream (0 is the first byte sent).
+    long long nextChunkLastIndex() const;
+    // Sends the next chunk now, its last byte replaced by `last` when given. A chunk the reader
+    // left more than 4000 bytes behind is dropped, as a line with nobody listening loses it.
+    void send(std::optional<unsigned char> last = {});
+    // Sends each chunk at its time for the next ms milliseconds.
+    void run(double ms);
+    long long dropped() const { return m_dropped; }
+
+private:
+    long long owedAfter(long long chunks) const;
+
+    PseudoTerminal& m_line;
+    double m_periodMs;
+    double m_bytesPerSecond;
+    std::uniform_int_distribution<int> m_value;
+    std::mt19937 m_random{20261217};
+    Clock::time_point m_start;
+    long long m_chunks = 0;
+    long long m_dropped = 0;
+};
+
+}  // namespace bench
