@@ -1,11 +1,9 @@
 #include "app/KivrelApp.h"
 
-#include <cstdio>
-
 #include "acquisition/PortNames.h"
 #include "app/MainFrame.h"
 #include "app/ProgramOptions.h"
-#include "app/SerialDeviceList.h"
+#include "app/WindowlessCommands.h"
 #include "document/KivrelDoc.h"
 #include "framework/AfxIds.h"
 #include "framework/DocTemplate.h"
@@ -23,22 +21,8 @@ CKivrelApp::CKivrelApp() { AfxSetResources(&KivrelResources()); }
 bool CKivrelApp::ApplyProgramOptions()
 {
     const ProgramOptions options = TakeProgramOptions(m_arguments);
-    if (options.help || options.version) {
-        const QString text = options.help ? ProgramUsage() : QStringLiteral("kivrel %1\n").arg(QStringLiteral(KIVREL_VERSION));
-        std::fputs(text.toLocal8Bit().constData(), stdout);
-        m_nExitCodeOnInitFailure = 0;
-        m_bSaveSettingsOnExit = false;
-        return false;
-    }
-    if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "kivrel: %s\n", options.error.toLocal8Bit().constData());
-        m_nExitCodeOnInitFailure = 2;
-        m_bSaveSettingsOnExit = false;
-        return false;
-    }
-    if (options.listPorts) {
-        std::fputs(SerialDeviceList().toLocal8Bit().constData(), stdout);
-        m_nExitCodeOnInitFailure = 0;
+    if (const std::optional<int> status = AnswerProgramOptions(options)) {
+        m_nExitCodeOnInitFailure = *status;
         m_bSaveSettingsOnExit = false;
         return false;
     }

@@ -1,5 +1,9 @@
 #include "app/MainFrame.h"
 
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QShortcut>
+
 #include "framework/AfxIds.h"
 #include "res/KivrelResources.h"
 
@@ -29,5 +33,18 @@ int CMainFrame::OnCreate(CREATESTRUCT* lpCreateStruct)
     m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_toolBar, 0, nullptr);
+    OpenMenuBarOnF10();
     return 0;
+}
+
+void CMainFrame::OpenMenuBarOnF10()
+{
+    // The desktops' key for the menu bar; a key of the window, not a command of the program.
+    QMainWindow* window = GetMainWindow();
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
+    QObject::connect(f10, &QShortcut::activated, window, [window] {
+        const QList<QAction*> menus = window->menuBar()->actions();
+        if (!menus.isEmpty())
+            window->menuBar()->setActiveAction(menus.first());
+    });
 }

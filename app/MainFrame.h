@@ -1,5 +1,6 @@
 #pragma once
-// The main window: the view, a toolbar docked at the top and a status bar at the bottom.
+// The main window: the view, a toolbar docked at the top and a status bar at the bottom; F10
+// opens the first menu.
 
 #include "framework/FrameWnd.h"
 
@@ -19,4 +20,7 @@ public:
     CToolBar m_toolBar;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    void OpenMenuBarOnF10();
 };

@@ -1,21 +1,13 @@
 #include "app/ProgramOptions.h"
 
+#include <optional>
+
 namespace {
 
-// "--name=value" or "--name value": answers whether arg is the option, and takes its value.
-bool takeValue(const QStringList& arguments, int& i, QLatin1String name, QString* value)
-{
-    const QString& arg = arguments[i];
-    if (arg.size() > name.size() && arg.startsWith(name, Qt::CaseInsensitive) && arg[name.size()] == QLatin1Char('=')) {
-        *value = arg.mid(name.size() + 1);
-        return true;
-    }
-    if (arg.compare(name, Qt::CaseInsensitive) == 0 && i + 1 < arguments.size()) {
-        *value = arguments[++i];
-        return true;
-    }
-    return false;
-}
+// Far beyond any serial hardware: a larger rate is a typing error, never a line.
+constexpr qint64 kHighestLineRate = 20000000;
+
+bool isLongOption(const QString& arg) { return arg.size() > 2 && arg.startsWith(QLatin1String("--")); }
 
 void takeBaudRate(const QString& text, ProgramOptions* options)
 {
@@ -23,11 +15,13 @@ void takeBaudRate(const QString& text, ProgramOptions* options)
     if (text.isEmpty())
         return;
     bool ok = false;
-    const int rate = text.toInt(&ok);
-    if (ok && rate > 0)
-        options->baudRate = rate;
+    const qint64 rate = text.toLongLong(&ok);
+    if (ok && rate > 0 && rate <= kHighestLineRate)
+        options->baudRate = qint32(rate);
     else
-        options->error = QStringLiteral("--baud: \"%1\" is not a line rate (a whole number of baud, such as 115200)").arg(text);
+        options->error = QStringLiteral("--baud: \"%1\" is not a line rate (a whole number of baud from 1 to %2, such as 115200)")
+                             .arg(text)
+                             .arg(kHighestLineRate);
 }
 
 }  // namespace
@@ -36,22 +30,48 @@ ProgramOptions TakeProgramOptions(QStringList& arguments)
 {
     ProgramOptions options;
     QStringList rest;
-    QString value;
-    for (int i = 0; i < arguments.size(); ++i) {
+    for (int i = 0; i < arguments.size() && options.error.isEmpty(); ++i) {
         const QString& arg = arguments[i];
-        if (takeValue(arguments, i, QLatin1String("--port"), &value)) {
-            options.portGiven = true;
-            options.portDevice = value;
-        } else if (takeValue(arguments, i, QLatin1String("--baud"), &value)) {
-            takeBaudRate(value, &options);
-        } else if (arg.compare(QLatin1String("--list-ports"), Qt::CaseInsensitive) == 0) {
-            options.listPorts = true;
-        } else if (arg.compare(QLatin1String("--help"), Qt::CaseInsensitive) == 0 || arg == QLatin1String("-h")) {
+        if (arg == QLatin1String("-h")) {
             options.help = true;
-        } else if (arg.compare(QLatin1String("--version"), Qt::CaseInsensitive) == 0) {
-            options.version = true;
-        } else {
+            continue;
+        }
+        if (!isLongOption(arg)) {
             rest << arg;
+            continue;
+        }
+        const qsizetype equals = arg.indexOf(QLatin1Char('='));
+        const QString option = arg.left(equals);
+        const QString name = option.toLower();
+        std::optional<QString> value;
+        if (equals >= 0)
+            value = arg.mid(equals + 1);
+        // An option that takes a value, written "--name=value" or "--name value".
+        const auto takeValue = [&](const char* needed) {
+            if (!value && i + 1 < arguments.size())
+                value = arguments[++i];
+            if (!value)
+                options.error = QStringLiteral("%1: needs %2").arg(option, QLatin1String(needed));
+            return value.has_value();
+        };
+        if (name == QLatin1String("--port")) {
+            if (takeValue("a device, as in --port=/dev/ttyUSB0")) {
+                options.portGiven = true;
+                options.portDevice = *value;
+            }
+        } else if (name == QLatin1String("--baud")) {
+            if (takeValue("a line rate, as in --baud=115200"))
+                takeBaudRate(*value, &options);
+        } else if (name == QLatin1String("--list-ports") || name == QLatin1String("--help") || name == QLatin1String("--version")) {
+            if (value) {
+                options.error = QStringLiteral("%1: takes no value").arg(option);
+            } else {
+                options.listPorts |= name == QLatin1String("--list-ports");
+                options.help |= name == QLatin1String("--help");
+                options.version |= name == QLatin1String("--version");
+            }
+        } else {
+            options.error = QStringLiteral("%1: unknown option").arg(option);
         }
     }
     arguments = rest;
@@ -66,11 +86,15 @@ QString ProgramUsage()
         "\n"
         "  --port=DEVICE   use DEVICE as COM1 (default /dev/ttyS0); remembered for later starts\n"
         "                  unless it is a pseudo-terminal; --port= forgets it again\n"
-        "  --baud=RATE     read the line at RATE baud, 8N1 (default 9600); remembered for later\n"
-        "                  starts; --baud= forgets it again\n"
+        "  --baud=RATE     read the line at RATE baud, 1 to 20000000, 8N1 (default 9600);\n"
+        "                  remembered for later starts; --baud= forgets it again\n"
         "  --list-ports    list the serial devices present and end\n"
         "  -p FILE         load FILE without showing a window, then end\n"
         "  -Unregister     remove the desktop registration and the settings\n"
         "  --help          show this help and end\n"
-        "  --version       show the version and end\n");
+        "  --version       show the version and end\n"
+        "\n"
+        "A long option's value may also follow it as the next argument (--port DEVICE).\n"
+        "Exit status: 0 done, 1 the program could not start (no display, for one),\n"
+        "2 the command line was refused.\n");
 }

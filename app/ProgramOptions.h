@@ -1,6 +1,8 @@
 #pragma once
-// The program's own long options, taken out of the arguments before the standard command line
-// is read: --port=DEVICE, --baud=RATE, --list-ports, --help, --version.
+// The program's own options, taken out of the arguments before the standard command line is
+// read: --port=DEVICE, --baud=RATE, --list-ports, --help (or -h), --version. A value may also
+// follow its option as the next argument. Any other argument beginning with "--" is refused, as
+// is an option short of its value: a mistyped option must not start the window on the wrong line.
 
 #include <QStringList>
 
@@ -9,7 +11,7 @@ struct ProgramOptions {
     QString portDevice;  // given empty: back to the default device
     bool baudGiven = false;
     qint32 baudRate = 0;  // given empty: 0, back to the default rate
-    QString error;        // what was wrong with an option; the program ends at once
+    QString error;        // the first option refused, and why; the program ends at once
     bool listPorts = false;
     bool help = false;
     bool version = false;

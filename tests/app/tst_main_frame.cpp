@@ -311,6 +311,23 @@ private slots:
         QTRY_COMPARE(frame->GetMessageText(), QStringLiteral("Ready"));
     }
 
+    // F10 opens the File menu, as on the desktops; Escape closes it again.
+    void f10OpensMenuBar()
+    {
+        Sandbox box;
+        auto app = StartApp({});
+        CMainFrame* frame = app->Frame();
+        QMainWindow* window = frame->GetMainWindow();
+        QVERIFY(activate(frame));
+        QMenu* file = frame->GetTopMenus()[0];
+        QTest::keyClick(window, Qt::Key_F10);
+        QTRY_VERIFY(file->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), file);
+        QCOMPARE(window->menuBar()->activeAction(), file->menuAction());
+        QTest::keyClick(file, Qt::Key_Escape);
+        QTRY_VERIFY(!file->isVisible());
+    }
+
     // Resting on the Open button: its tooltip, and its prompt until the pointer leaves.
     void toolButtonPrompt()
     {

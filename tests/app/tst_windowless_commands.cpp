@@ -1,4 +1,6 @@
-// The real program, run with no window system at all: help, version and unregistering still answer.
+// The real program, run with no window system and in a bare environment (no XDG_RUNTIME_DIR, as
+// under ssh, cron or in a container): help, version, the port list and unregistering answer and
+// say nothing else; a refused option or a missing display is told in one line before any window.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -9,6 +11,7 @@ struct Run {
     int exitCode = -1;
     QProcess::ExitStatus status = QProcess::CrashExit;
     QString out;
+    QString err;
 };
 
 class Home {
@@ -23,11 +26,19 @@ public:
         return file.open(QIODevice::WriteOnly) && file.write("x\n") == 2;
     }
 
-    Run run(const QStringList& arguments) const
+    // What the program left in its temporary folder.
+    QStringList leftInTemp() const { return QDir(path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+    // With "NAME=value" settings added to the bare environment.
+    Run run(const QStringList& arguments, const QStringList& environment = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
             env.remove(QString::fromLatin1(name));
+        QDir().mkpath(path(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
+        for (const QString& setting : environment)
+            env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
         env.insert(QStringLiteral("HOME"), m_dir.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
@@ -44,6 +55,7 @@ public:
         result.exitCode = process.exitCode();
         result.status = process.exitStatus();
         result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.err = QString::fromLocal8Bit(process.readAllStandardError());
         return result;
     }
 
@@ -71,8 +83,6 @@ private slots:
         QTest::newRow("-unregserver, any case")
             << QStringList{"-unregserver"} << "System registry entries have been removed and the INI file \\(if any\\) was deleted\\.\n" << 0;
         QTest::newRow("--list-ports") << QStringList{"--list-ports"} << "(No serial devices found\\.\n|(/dev/\\S+(: .*)?\n)+)" << 0;
-        // The line rate's syntax is checked before any window: the error goes to standard error.
-        QTest::newRow("--baud=fast") << QStringList{"--baud=fast"} << "" << 2;
     }
 
     void answersOnStandardOutput()
@@ -85,6 +95,60 @@ private slots:
         QCOMPARE(run.status, QProcess::NormalExit);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(run.out).hasMatch(), qPrintable(run.out));
+        QCOMPARE(run.err, QString());
+        QCOMPARE(home.leftInTemp(), QStringList());
+    }
+
+    // Refused before any window is made or any setting written: one line on standard error.
+    void refusedInOneLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QStringList bare;
+        const QString help = QStringLiteral("; see kivrel --help\n");
+        const auto notARate = [&help](const char* text) {
+            return QStringLiteral("kivrel: --baud: \"%1\" is not a line rate (a whole number of baud from 1 to 20000000, such as 115200)").arg(QLatin1String(text)) + help;
+        };
+        QTest::newRow("unknown long option") << QStringList{"--prot=/dev/ttyUSB0"} << bare << 2 << "kivrel: --prot: unknown option" + help;
+        QTest::newRow("unknown long option, no value") << QStringList{"--verbose", "capture.bin"} << bare << 2 << "kivrel: --verbose: unknown option" + help;
+        QTest::newRow("--port last") << QStringList{"capture.bin", "--port"} << bare << 2 << "kivrel: --port: needs a device, as in --port=/dev/ttyUSB0" + help;
+        QTest::newRow("--baud last") << QStringList{"--port=ttyUSB0", "--BAUD"} << bare << 2 << "kivrel: --BAUD: needs a line rate, as in --baud=115200" + help;
+        QTest::newRow("--help with a value") << QStringList{"--help=all"} << bare << 2 << "kivrel: --help: takes no value" + help;
+        QTest::newRow("--baud=fast") << QStringList{"--baud=fast"} << bare << 2 << notARate("fast");
+        QTest::newRow("--baud=0") << QStringList{"--baud=0"} << bare << 2 << notARate("0");
+        QTest::newRow("--baud -9600") << QStringList{"--baud", "-9600"} << bare << 2 << notARate("-9600");
+        QTest::newRow("--baud one above 20000000") << QStringList{"--baud", "20000001"} << bare << 2 << notARate("20000001");
+        QTest::newRow("--baud=2147483647") << QStringList{"--baud=2147483647"} << bare << 2 << notARate("2147483647");
+        QTest::newRow("--baud beyond 32 bits") << QStringList{"--baud=4294977296"} << bare << 2 << notARate("4294977296");
+
+        // Options that are taken: the window would open, so the missing display is told.
+        const QString noDisplay = QStringLiteral(
+            "kivrel: no display found: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a running display; "
+            "--help, --version, --list-ports and -Unregister work without one\n");
+        QTest::newRow("no arguments") << QStringList{} << bare << 1 << noDisplay;
+        QTest::newRow("--port DEVICE --baud=20000000 FILE") << QStringList{"--port", "ttyUSB0", "--baud=20000000", "capture.bin"} << bare << 1 << noDisplay;
+        QTest::newRow("unknown single-dash switch, ignored") << QStringList{"-frobnicate"} << bare << 1 << noDisplay;
+        QTest::newRow("X display that is not there") << QStringList{} << QStringList{"DISPLAY=:4711"} << 1 << noDisplay;
+        QTest::newRow("Wayland display that is not there") << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-4711", "XDG_RUNTIME_DIR=$HOME"} << 1 << noDisplay;
+    }
+
+    void refusedInOneLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        Home home;
+        environment.replaceInStrings(QStringLiteral("$HOME"), home.path(QString()));
+        const Run run = home.run(arguments, environment);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.err, message);
+        QCOMPARE(run.out, QString());
+        QVERIFY(!QFile::exists(home.path(QStringLiteral("config"))));
+        QCOMPARE(home.leftInTemp(), QStringList());
     }
 
     void unregisterRemovesWithoutDisplay()
@@ -102,6 +166,8 @@ private slots:
 
         const Run run = home.run({QStringLiteral("-Unregister")});
         QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(home.leftInTemp(), QStringList());
         for (const QString& name : ours)
             QVERIFY2(!QFile::exists(home.path(name)), qPrintable(name));
         QVERIFY(QFile::exists(home.path(QStringLiteral("data/applications/other.desktop"))));

@@ -109,7 +109,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("said");
         QTest::newRow("--baud=fast") << QStringList{"--baud=fast"} << 2
-                                     << QStringList{"kivrel: --baud: \"fast\" is not a line rate (a whole number of baud, such as 115200)\n"};
+                                     << QStringList{"kivrel: --baud: \"fast\" is not a line rate (a whole number of baud from 1 to 20000000, such as 115200); see kivrel --help\n"};
         QTest::newRow("--help") << QStringList{"--help"} << 0 << QStringList{"  --baud=RATE ", "  --list-ports ", "  --port=DEVICE "};
         QTest::newRow("--list-ports") << QStringList{"--list-ports"} << 0 << QStringList{};
     }
