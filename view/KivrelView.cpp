@@ -16,7 +16,6 @@ CKivrelView::CKivrelView() : m_pMemDC(new CDC) { CreatePlotPens(); }
 
 CKivrelView::~CKivrelView()
 {
-    m_comPort.WakeOnBytes(m_nPort, {});
     delete m_pMemDC;
     ReleaseDrawingResources();
 }
