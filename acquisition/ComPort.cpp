@@ -1,19 +1,19 @@
 #include "acquisition/ComPort.h"
 
 #include <QCoreApplication>
-#include <QSerialPort>
 #include <memory>
 #include <vector>
 
 #include "acquisition/PortNames.h"
+#include "platform/SerialLine.h"
 
 namespace {
 
 // Open ports live until the application object goes, as the platform would release them at
 // process end; keeping them here lets them close cleanly before Qt shuts down.
-std::vector<std::unique_ptr<QSerialPort>>& openPorts()
+std::vector<std::unique_ptr<platform::SerialLine>>& openPorts()
 {
-    static std::vector<std::unique_ptr<QSerialPort>> ports;
+    static std::vector<std::unique_ptr<platform::SerialLine>> ports;
     static bool cleanupRegistered = false;
     if (!cleanupRegistered) {
         qAddPostRoutine([] { openPorts().clear(); });
@@ -22,71 +22,67 @@ std::vector<std::unique_ptr<QSerialPort>>& openPorts()
     return ports;
 }
 
-// Applies the line settings; answers whether the driver took them. Raising DTR and RTS is best
-// effort: pseudo-terminals and some adapters have no modem lines.
-bool applyLineSettings(QSerialPort& port, qint32 baudRate)
+LineFault faultOf(platform::LineOpenFailure failure)
 {
-    bool ok = port.setBaudRate(baudRate);
-    ok = port.setDataBits(QSerialPort::Data8) && ok;
-    ok = port.setParity(QSerialPort::NoParity) && ok;
-    ok = port.setStopBits(QSerialPort::OneStop) && ok;
-    ok = port.setFlowControl(QSerialPort::NoFlowControl) && ok;
-    port.setDataTerminalReady(true);
-    port.setRequestToSend(true);
-    port.clearError();
-    return ok;
+    switch (failure) {
+    case platform::LineOpenFailure::None:
+        break;
+    case platform::LineOpenFailure::NotFound:
+        return LineFault::NotFound;
+    case platform::LineOpenFailure::NoAccess:
+        return LineFault::PermissionDenied;
+    case platform::LineOpenFailure::InUse:
+        return LineFault::InUse;
+    case platform::LineOpenFailure::NotATerminal:
+        return LineFault::NotSerial;
+    case platform::LineOpenFailure::Other:
+        return LineFault::OpenFailed;
+    }
+    return LineFault::OpenFailed;
 }
 
-bool openAndConfigure(QSerialPort& port, bool purge, qint32 baudRate, bool* settingsAccepted)
-{
-    if (!port.open(QIODevice::ReadWrite))
-        return false;
-    if (purge)
-        port.clear(QSerialPort::AllDirections);
-    *settingsAccepted = applyLineSettings(port, baudRate);
-    return true;
-}
-
-// Why the port would not open. The port's own error tells little (a lock file held by another
-// program and a device file the user may not open both read as a permission error), so the
-// device is looked at as well; it is opened to check only when the port's error leaves no other
-// way, never while another program may hold it.
-void diagnoseOpenFailure(const QSerialPort& port, LineStatus* status)
-{
-    const QSerialPort::SerialPortError error = port.error();
-    if (error == QSerialPort::DeviceNotFoundError) {
-        status->fault = LineFault::NotFound;
-        return;
-    }
-    const bool lockedOrBusy = error == QSerialPort::PermissionError;
-    const platform::DeviceProbe probe = platform::probeSerialDevice(status->device, !lockedOrBusy);
-    status->detail.clear();
-    switch (probe.problem) {
-    case platform::DeviceProblem::Missing:
-        status->fault = LineFault::NotFound;
-        break;
-    case platform::DeviceProblem::NoAccess:
-        status->fault = LineFault::PermissionDenied;
-        status->detail = probe.group;
-        break;
-    case platform::DeviceProblem::NotATerminal:
-        status->fault = LineFault::NotSerial;
-        break;
-    case platform::DeviceProblem::None:
-        status->fault = lockedOrBusy ? LineFault::InUse : LineFault::OpenFailed;
-        status->detail = port.errorString();
-        break;
-    }
-}
+LineFault openFault(const platform::SerialLine& line) { return line.settingsAccepted() ? LineFault::None : LineFault::SettingsRefused; }
 
 }  // namespace
 
+void CloseAllPorts()
+{
+    for (const auto& line : openPorts())
+        line->close();
+}
+
 CComPort::CComPort() : m_hPort{INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE}, m_phCurrent(nullptr), m_rxBuffer{} {}
 
-// The ports stay open for the life of the process.
-CComPort::~CComPort() = default;
+CComPort::~CComPort()
+{
+    for (HANDLE line : m_hPort) {
+        if (line)
+            line->wakeOnBytes({});
+    }
+}
 
 void CComPort::SelectSlot(int nPort) { m_phCurrent = &m_hPort[SlotOf(nPort)]; }
+
+bool CComPort::OpenLine(bool purge)
+{
+    LineStatus& status = m_status[CurrentSlot()];
+    // A link left by a terminal that went away leads to whoever took its number since.
+    if (platform::isStaleTerminalLink(status.device)) {
+        status.fault = LineFault::StaleLink;
+        status.detail.clear();
+        return false;
+    }
+    platform::SerialLine& line = **m_phCurrent;
+    if (!line.open(status.device, status.baudRate, purge)) {
+        status.fault = faultOf(line.failure());
+        status.detail = line.failureDetail();
+        return false;
+    }
+    status.fault = openFault(line);
+    status.detail.clear();
+    m_route[CurrentSlot()] = platform::traceDevice(status.device);
+    return true;
+}
 
 bool CComPort::OpenPort(int nPort)
 {
@@ -95,30 +91,16 @@ bool CComPort::OpenPort(int nPort)
         return true;
 
     const QString name = QString::asprintf("%s%d", "COM", nPort + 1);
-    LineStatus& status = m_status[CurrentSlot()];
-    status = {LineFault::NotFound, name, SerialDeviceForPortName(name), SerialBaudRateForPortName(name), {}};
-    auto port = std::make_unique<QSerialPort>();
-    port->setPortName(status.device);
-    port->setReadBufferSize(QUEUE_SIZE);
-    // A vanished device keeps reporting its error and would spin the loop: close it instead.
-    QSerialPort* raw = port.get();
-    QObject::connect(raw, &QSerialPort::errorOccurred, raw, [raw](QSerialPort::SerialPortError error) {
-        if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)
-            raw->close();
-    });
-
-    bool settingsAccepted = false;
-    if (!openAndConfigure(*port, true, status.baudRate, &settingsAccepted)) {
+    m_status[CurrentSlot()] = {LineFault::NotFound, name, SerialDeviceForPortName(name), SerialBaudRateForPortName(name), {}};
+    auto line = std::make_unique<platform::SerialLine>();
+    *m_phCurrent = line.get();
+    if (!OpenLine(true)) {
         *m_phCurrent = INVALID_HANDLE_VALUE;
-        diagnoseOpenFailure(*port, &status);
         m_retryClock[CurrentSlot()].start();
         return false;
     }
-    status.fault = settingsAccepted ? LineFault::None : LineFault::SettingsRefused;
-    m_route[CurrentSlot()] = platform::traceDevice(status.device);
-    *m_phCurrent = raw;
-    openPorts().push_back(std::move(port));
-    return settingsAccepted;
+    openPorts().push_back(std::move(line));
+    return m_status[CurrentSlot()].fault == LineFault::None;
 }
 
 LineFault CComPort::VanishedFault(int slot) const
@@ -127,29 +109,33 @@ LineFault CComPort::VanishedFault(int slot) const
     return route.links.isEmpty() && platform::isPseudoTerminal(route.target) ? LineFault::TerminalClosed : LineFault::Disconnected;
 }
 
-LineStatus CComPort::GetLineStatus(int nPort) const
+LineStatus CComPort::GetLineStatus(int nPort) const { return m_status[SlotOf(nPort)]; }
+
+bool CComPort::HoldsPort(int nPort) const
 {
-    const int slot = SlotOf(nPort);
-    LineStatus status = m_status[slot];
-    const QSerialPort* port = m_hPort[slot];
-    const bool wasOpen = status.fault == LineFault::None || status.fault == LineFault::SettingsRefused;
-    if (port && !port->isOpen() && wasOpen)
-        status.fault = VanishedFault(slot);
-    return status;
+    const HANDLE line = m_hPort[SlotOf(nPort)];
+    return line && line->isOpen();
+}
+
+void CComPort::WakeOnBytes(int nPort, std::function<void()> wake)
+{
+    const HANDLE line = m_hPort[SlotOf(nPort)];
+    if (line)
+        line->wakeOnBytes(std::move(wake));
 }
 
 void CComPort::RetryOpen(int nPort)
 {
     SelectSlot(nPort);
-    const QSerialPort* port = *m_phCurrent;
+    const HANDLE line = *m_phCurrent;
     QElapsedTimer& clock = m_retryClock[CurrentSlot()];
     // An empty slot whose clock never started was never asked to open.
-    if (port ? port->isOpen() : !clock.isValid())
+    if (line ? line->isOpen() : !clock.isValid())
         return;
     if (clock.isValid() && clock.elapsed() < RETRY_INTERVAL_MS)
         return;
     clock.start();
-    if (port)
+    if (line)
         ReopenVanishedPort();
     else
         OpenPort(nPort);
@@ -159,46 +145,60 @@ void CComPort::ReopenVanishedPort()
 {
     const int slot = CurrentSlot();
     LineStatus& status = m_status[slot];
+    platform::SerialLine& line = **m_phCurrent;
     // A pseudo-terminal's number goes to whoever opens a terminal next: the same path leading
-    // the same way is somebody else's terminal. A link made anew leads to a new one.
+    // the same way to another node is somebody else's terminal. A link made anew leads to a
+    // new one.
     const platform::DeviceRoute route = platform::traceDevice(status.device);
-    const bool sameTerminal = platform::isPseudoTerminal(m_route[slot].target) && route == m_route[slot];
-    if (route.target.isEmpty() || sameTerminal) {
+    const bool numberReused = platform::isPseudoTerminal(m_route[slot].target) && route == m_route[slot] && !line.deviceStillThere();
+    if (route.target.isEmpty() || numberReused) {
         status.fault = VanishedFault(slot);
         return;
     }
     // Bytes the device sent since it came back are data: no purge.
-    QSerialPort& port = **m_phCurrent;
-    bool settingsAccepted = false;
-    if (!openAndConfigure(port, false, status.baudRate, &settingsAccepted)) {
-        diagnoseOpenFailure(port, &status);
-        if (status.fault == LineFault::NotFound)
-            status.fault = VanishedFault(slot);
+    if (!OpenLine(false) && status.fault == LineFault::NotFound)
+        status.fault = VanishedFault(slot);
+}
+
+void CComPort::LineBroke()
+{
+    const int slot = CurrentSlot();
+    LineStatus& status = m_status[slot];
+    platform::SerialLine& line = **m_phCurrent;
+    m_retryClock[slot].start();
+    if (!line.deviceStillThere()) {
+        line.close();
+        status.fault = VanishedFault(slot);
         return;
     }
-    status.fault = settingsAccepted ? LineFault::None : LineFault::SettingsRefused;
-    m_route[slot] = route;
+    if (line.reopen(status.baudRate)) {
+        status.fault = openFault(line);
+        return;
+    }
+    status.fault = faultOf(line.failure());
+    status.detail = line.failureDetail();
 }
 
 int CComPort::ReadAvailable(unsigned char** ppData, int nPort)
 {
     SelectSlot(nPort);
-    QSerialPort* port = *m_phCurrent;
-    if (port == INVALID_HANDLE_VALUE)
+    const HANDLE line = *m_phCurrent;
+    if (line == INVALID_HANDLE_VALUE)
         return -1;
     // A device that went away is taken up again by RetryOpen.
-    if (!port->isOpen())
+    if (!line->isOpen())
         return 0;
 
-    // Move what the driver holds into the port's queue without waiting.
-    port->waitForReadyRead(0);
-    if (!port->isOpen())
+    const qint64 waiting = line->bytesWaiting();
+    if (waiting < 0) {
+        LineBroke();
         return 0;
-    const qint64 waiting = port->bytesAvailable();
-    if (waiting <= 0)
+    }
+    if (waiting == 0)
         return 0;
-    const qint64 wanted = waiting > MAX_READ ? MAX_READ : waiting;
-    const qint64 got = port->read(reinterpret_cast<char*>(m_rxBuffer), wanted);
+    const qint64 got = line->read(reinterpret_cast<char*>(m_rxBuffer), waiting > MAX_READ ? MAX_READ : waiting);
+    if (got < 0)
+        LineBroke();
     if (got <= 0)
         return 0;
     m_rxBuffer[got] = 0;

@@ -2,19 +2,23 @@
 // CComPort: a receive-only serial reader with two port slots.
 
 #include <QElapsedTimer>
+#include <functional>
 
 #include "acquisition/LineStatus.h"
 #include "framework/Wnd.h"
 #include "platform/SerialDevices.h"
 
-class QSerialPort;
+namespace platform {
+class SerialLine;
+}
 
-using HANDLE = QSerialPort*;
+using HANDLE = platform::SerialLine*;
 inline const HANDLE INVALID_HANDLE_VALUE = nullptr;
 
 class CComPort : public CWnd {
 public:
     CComPort();
+    // Closes no port (they stay open for the life of the process); stops waking its owner.
     ~CComPort() override;
 
     // Opens "COM" + (nPort + 1) at its line rate (9600 unless set otherwise) 8N1 into slot 0
@@ -35,15 +39,25 @@ public:
     // The state of the line of nPort's slot as of the last open, retry or read.
     LineStatus GetLineStatus(int nPort) const;
 
+    // nPort's slot holds a port that is open now.
+    bool HoldsPort(int nPort) const;
+
+    // Calls wake once nPort's open port has bytes waiting (or broke), so its reader can sleep
+    // until then; an empty function, or the next call, replaces it.
+    void WakeOnBytes(int nPort, std::function<void()> wake);
+
     static constexpr int MAX_READ = 1024;
-    static constexpr int QUEUE_SIZE = 4096;
     static constexpr qint64 RETRY_INTERVAL_MS = 500;
 
 private:
     static int SlotOf(int nPort) { return nPort == 0 ? 0 : 1; }
     void SelectSlot(int nPort);
     int CurrentSlot() const { return int(m_phCurrent - m_hPort); }
+    // Opens the current slot's line; false (with the cause in its status) when it did not open.
+    bool OpenLine(bool purge);
     void ReopenVanishedPort();
+    // The port's descriptor broke: opened again when the device is still there, else gone.
+    void LineBroke();
     // The state while a port that was open is gone.
     LineFault VanishedFault(int slot) const;
 
@@ -54,3 +68,7 @@ private:
     LineStatus m_status[2];
     platform::DeviceRoute m_route[2];  // where the device path led when the port last opened
 };
+
+// Closes every port opened in this process, and with them their locks: for ways out of the
+// process that skip the application's own teardown.
+void CloseAllPorts();

@@ -24,6 +24,8 @@ QString cause(const LineStatus& status)
         return QStringLiteral("disconnected, waiting for it to come back");
     case LineFault::TerminalClosed:
         return QStringLiteral("the pseudo-terminal was closed");
+    case LineFault::StaleLink:
+        return QStringLiteral("stale link - its pseudo-terminal is gone");
     case LineFault::OpenFailed:
         return QStringLiteral("cannot be opened: %1").arg(status.detail);
     }

@@ -12,6 +12,7 @@ enum class LineFault {
     NotSerial,
     Disconnected,     // went away; taken up again when it comes back
     TerminalClosed,   // a pseudo-terminal went away; its number will be somebody else's
+    StaleLink,        // a link older than the pseudo-terminal it leads to: that one is somebody else's
     OpenFailed,       // any other refusal; detail says what the system said
 };
 

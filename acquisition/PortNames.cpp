@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "platform/SerialDevices.h"
+
 namespace {
 
 QHash<QString, QString>& mappedDevices()
@@ -35,7 +37,7 @@ void SetPortDevice(const QString& portName, const QString& device)
     if (device.isEmpty())
         mappedDevices().remove(portName);
     else
-        mappedDevices().insert(portName, device);
+        mappedDevices().insert(portName, platform::serialDevicePath(device));
 }
 
 qint32 SerialBaudRateForPortName(const QString& portName) { return baudRates().value(portName, DEFAULT_BAUD_RATE); }

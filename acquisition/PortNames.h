@@ -7,7 +7,8 @@
 QString SerialDeviceForPortName(const QString& portName);
 
 // Maps a port name to a device for the rest of the process (COM1 through the --port option);
-// an empty device restores the default.
+// an empty device restores the default. The device is kept as the path it names now: a name
+// without a slash under /dev, a relative path from the current folder.
 void SetPortDevice(const QString& portName, const QString& device);
 
 inline constexpr qint32 DEFAULT_BAUD_RATE = 9600;

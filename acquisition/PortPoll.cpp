@@ -9,8 +9,6 @@ int PollPort(CComPort& port, int nPort)
     if (n <= 0)
         return n;
     AppendSamples(data, n);
-    if (n < CComPort::MAX_READ || port.GetLineStatus(nPort).baudRate <= FAST_LINE_RATE)
-        return n;
     int total = n;
     for (int step = 1; step < MAX_READS_PER_TICK && n == CComPort::MAX_READ; ++step) {
         n = port.ReadAvailable(&data, nPort);

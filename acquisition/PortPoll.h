@@ -3,13 +3,11 @@
 
 #include "acquisition/ComPort.h"
 
-// Above this rate one 1024-byte step per 50 ms tick falls behind the line (9600 baud brings about
-// 48 bytes a tick, 230400 baud about 1150).
-inline constexpr qint32 FAST_LINE_RATE = 200000;
-// Bounds a tick's reading even when the line brings more than the tick can take.
-inline constexpr int MAX_READS_PER_TICK = 64;
+// Bounds a tick's reading in 1024-byte steps: 128 steps a 50 ms tick take 2.6 MB/s, twice what
+// the fastest serial adapters (12 Mbaud) bring, so a tick never falls behind a line.
+inline constexpr int MAX_READS_PER_TICK = 128;
 
-// Reads one step of at most 1024 bytes; on a fast line reads on in such steps while the driver
-// holds more. Appends what it read to the sample store and answers the count, or -1 when the
-// port's slot holds no port.
+// Reads in steps of at most 1024 bytes while full steps come, whatever the line rate (boards on
+// native USB send as fast as they can), appends what it read to the sample store and answers
+// the count, or -1 when the port's slot holds no port.
 int PollPort(CComPort& port, int nPort);

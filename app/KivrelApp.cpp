@@ -1,5 +1,6 @@
 #include "app/KivrelApp.h"
 
+#include "acquisition/ComPort.h"
 #include "acquisition/PortNames.h"
 #include "app/MainFrame.h"
 #include "app/ProgramOptions.h"
@@ -29,7 +30,8 @@ bool CKivrelApp::ApplyProgramOptions()
     auto settings = OpenSettings();
     QString device = settings->value(SETTINGS_COM1_DEVICE).toString();
     if (options.portGiven) {
-        device = options.portDevice;
+        // Kept as the path it names from here: the next start may be from another folder.
+        device = platform::serialDevicePath(options.portDevice);
         if (device.isEmpty())
             settings->remove(SETTINGS_COM1_DEVICE);
         else if (!platform::isPseudoTerminal(device))
@@ -46,6 +48,12 @@ bool CKivrelApp::ApplyProgramOptions()
     }
     SetPortBaudRate(QStringLiteral("COM1"), baudRate);
     return true;
+}
+
+int CKivrelApp::ExitInstance()
+{
+    CloseAllPorts();
+    return CWinApp::ExitInstance();
 }
 
 BOOL CKivrelApp::InitInstance()

@@ -10,6 +10,8 @@ public:
     ~CKivrelApp() override = default;
 
     BOOL InitInstance() override;
+    // Lets go of the serial port (and its lock) however the program ends.
+    int ExitInstance() override;
 
     DECLARE_MESSAGE_MAP()
 

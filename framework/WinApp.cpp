@@ -385,16 +385,16 @@ void CWinApp::DestroyMainWindow()
 namespace {
 
 // exit() called while the message loop runs: Qt does that when the connection to the display
-// breaks. The windows cannot be torn down without it, so settings are written and the process
-// ends here, before static destruction reaches them.
+// breaks. The windows cannot be torn down without it, so the application ends its instance
+// (settings written, what it holds let go) and the process ends here, before static
+// destruction reaches the windows.
 void endWithoutWindows()
 {
     CWinApp* app = AfxGetApp();
     if (!app || !app->m_bRunning)
         return;
     app->m_bRunning = false;
-    if (app->m_bSaveSettingsOnExit)
-        app->SaveStdProfileSettings();
+    app->ExitInstance();
     std::_Exit(EXIT_FAILURE);
 }
 

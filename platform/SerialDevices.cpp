@@ -1,14 +1,11 @@
 #include "platform/SerialDevices.h"
 
-#include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
-#include <cerrno>
 
 namespace platform {
 
@@ -16,13 +13,7 @@ namespace {
 
 constexpr int MAX_LINKS = 40;  // as the kernel follows at most
 
-QString groupName(gid_t gid)
-{
-    const group* entry = getgrgid(gid);
-    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString();
-}
-
-bool isMissing(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENXIO || error == ENODEV || error == EIO; }
+qint64 changeTime(const timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; }
 
 }  // namespace
 
@@ -42,6 +33,7 @@ DeviceRoute traceDevice(const QString& device)
         }
         // A link made anew has another inode or at least another change time.
         route.links.append(QStringLiteral("%1:%2:%3.%4").arg(path).arg(info.st_ino).arg(info.st_ctim.tv_sec).arg(info.st_ctim.tv_nsec));
+        route.lastLinkChanged = changeTime(info.st_ctim);
         path = QFile::symLinkTarget(path);  // absolute, one link further
         if (path.isEmpty())
             return {};
@@ -49,27 +41,22 @@ DeviceRoute traceDevice(const QString& device)
     return {};
 }
 
-DeviceProbe probeSerialDevice(const QString& device, bool openToCheck)
+QString serialDevicePath(const QString& name)
 {
-    const QByteArray path = QFile::encodeName(device);
-    struct stat info {};
-    if (stat(path.constData(), &info) != 0)
-        return {errno == EACCES ? DeviceProblem::NoAccess : DeviceProblem::Missing, {}};
-    if (!S_ISCHR(info.st_mode))
-        return {DeviceProblem::NotATerminal, {}};
-    if (access(path.constData(), R_OK | W_OK) != 0)
-        return {DeviceProblem::NoAccess, groupName(info.st_gid)};
-    if (!openToCheck)
-        return {};
-    const int fd = open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == EACCES || errno == EPERM)
-            return {DeviceProblem::NoAccess, groupName(info.st_gid)};
-        return {isMissing(errno) ? DeviceProblem::Missing : DeviceProblem::None, {}};
-    }
-    const bool terminal = isatty(fd) != 0;
-    close(fd);
-    return {terminal ? DeviceProblem::None : DeviceProblem::NotATerminal, {}};
+    if (name.isEmpty())
+        return name;
+    if (!name.contains(QLatin1Char('/')))
+        return QStringLiteral("/dev/") + name;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(name));
+}
+
+bool isStaleTerminalLink(const QString& device)
+{
+    const DeviceRoute route = traceDevice(device);
+    struct stat terminal {};
+    if (route.links.isEmpty() || !isPseudoTerminal(route.target) || stat(QFile::encodeName(route.target).constData(), &terminal) != 0)
+        return false;
+    return route.lastLinkChanged < changeTime(terminal.st_ctim);
 }
 
 QList<SerialDeviceInfo> listSerialDevices()

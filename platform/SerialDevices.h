@@ -16,19 +16,19 @@ bool isPseudoTerminal(const QString& device);
 struct DeviceRoute {
     QString target;  // empty while nothing is there
     QList<QString> links;
+    qint64 lastLinkChanged = 0;  // ns: when the link that names the target was made
     bool operator==(const DeviceRoute&) const = default;
 };
 DeviceRoute traceDevice(const QString& device);
 
-// What keeps a device path from serving as a serial line, as far as the system tells.
-enum class DeviceProblem { None, Missing, NoAccess, NotATerminal };
-struct DeviceProbe {
-    DeviceProblem problem = DeviceProblem::None;
-    QString group;  // the group that owns the device file, when access was refused
-};
-// Checks existence and access; with openToCheck also opens the device briefly to see whether
-// it is a terminal at all.
-DeviceProbe probeSerialDevice(const QString& device, bool openToCheck);
+// The path a device name given by the user stands for, fixed when it is given: a name without
+// a slash is the device of that name under /dev; any other relative path is taken from the
+// current folder.
+QString serialDevicePath(const QString& name);
+
+// A link to a pseudo-terminal that is older than the terminal it leads to: the terminal it was
+// made for went away and a newer one took the number.
+bool isStaleTerminalLink(const QString& device);
 
 // The serial devices the system knows of, with what it tells about each (empty where unknown).
 struct SerialDeviceInfo {

@@ -30,6 +30,7 @@ void CKivrelView::OnInitialUpdate()
         m_comPort.OpenPort(m_nPort);
         m_lineState.Show(m_comPort, m_nPort, GetParentFrame());
         SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
+        m_nPollInterval = POLL_INTERVAL_MS;
         g_bTimerStarted = TRUE;
     }
     SetWindowText(QStringLiteral("SCAN RS232 COM1 and draw it"));
@@ -46,6 +47,36 @@ void CKivrelView::OnTimer(UINT_PTR nIDEvent)
         // Only what the new samples change is repainted; a quiet line repaints nothing.
         if (n > 0)
             InvalidateTrace(from, n);
+        PaceNextTick(n);
     }
     Default();
+}
+
+void CKivrelView::OnBytesArrived()
+{
+    SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
+    m_nPollInterval = POLL_INTERVAL_MS;
+    DispatchTimer(POLL_TIMER_ID);
+}
+
+void CKivrelView::PaceNextTick(int n)
+{
+    if (!m_comPort.HoldsPort(m_nPort)) {
+        // Restarted at every retry, so the next tick falls a whole interval after this one's
+        // attempt, when the port's clock lets the next attempt through.
+        m_nPollInterval = UINT(CComPort::RETRY_INTERVAL_MS);
+        SetTimer(POLL_TIMER_ID, m_nPollInterval, nullptr);
+        return;
+    }
+    if (n > 0) {
+        if (m_nPollInterval != POLL_INTERVAL_MS || !HasTimer(POLL_TIMER_ID)) {
+            m_nPollInterval = POLL_INTERVAL_MS;
+            SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
+        }
+        return;
+    }
+    // A tick that found nothing: no more ticks until the device has bytes.
+    KillTimer(POLL_TIMER_ID);
+    m_nPollInterval = 0;
+    m_comPort.WakeOnBytes(m_nPort, [this] { OnBytesArrived(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The program's one view: polls the serial port every 50 ms into the sample store and draws
-// the ring as a trace, composed off screen and copied to the window in one piece.
+// The program's one view: polls the serial port every 50 ms while bytes come (and sleeps until
+// they come while the line is quiet) into the sample store, and draws the ring as a trace,
+// composed off screen and copied to the window in one piece.
 
 #include "acquisition/ComPort.h"
 #include "framework/DC.h"
@@ -26,6 +27,8 @@ public:
     void DrawPlot(CDC* pDC);
 
     void OnTimer(UINT_PTR nIDEvent);
+    // The port has bytes after a quiet spell: read and paint at once, then go on at the poll's pace.
+    void OnBytesArrived();
     // Asks for a repaint of the columns that count samples appended at write position from
     // change; nothing else of the picture changes with them.
     void InvalidateTrace(int from, int count);
@@ -34,10 +37,16 @@ public:
     int m_nPort = 0;
     CComPort m_comPort;
     CLineState m_lineState;
+    // The poll timer's interval: POLL_INTERVAL_MS while bytes come, the port's retry interval
+    // while it is not open, 0 while the view sleeps until the port has bytes.
+    UINT m_nPollInterval = 0;
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Sets the pace for the next tick from what this one found: n bytes, and whether the port
+    // is open.
+    void PaceNextTick(int n);
     // Grows the surface when the client area outgrew it and clips it to the client area of
     // this paint, so the whole picture is drawn whatever sizes came before.
     void FitBackBuffer(CDC* pDC, int width, int height);

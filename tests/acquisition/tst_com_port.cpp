@@ -1,8 +1,12 @@
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -107,6 +111,70 @@ std::unique_ptr<PseudoTerminal> terminalAt(const std::string& wanted)
     return nullptr;
 }
 
+// Ticks until the port has taken up its line, as the program's retries would.
+bool waitUntilOpen(CComPort& port)
+{
+    unsigned char* data = nullptr;
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (port.GetLineStatus(0).fault != LineFault::None && !deadline.hasExpired()) {
+        QTest::qWait(20);
+        tick(port, &data);
+    }
+    return port.GetLineStatus(0).fault == LineFault::None;
+}
+
+// Another program's hold on a device, taken the ways serial tools on Linux take one.
+class OtherHolder {
+public:
+    enum Kind { ExclusiveFlock, ExclusiveMode, LockFile };
+
+    OtherHolder(Kind kind, const std::string& device) : m_kind(kind)
+    {
+        if (kind == LockFile) {
+            // The name every tool derives from the device: "LCK.." and the path after /dev/
+            // with each "/" made "_" (LCK..pts_3).
+            QString name = QString::fromStdString(device).mid(5);
+            name.replace('/', '_');
+            m_lock = std::make_unique<QLockFile>(QStringLiteral("/run/lock/LCK..") + name);
+            m_held = m_lock->tryLock(0);
+            return;
+        }
+        m_fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_fd < 0)
+            return;
+        m_held = kind == ExclusiveFlock ? flock(m_fd, LOCK_EX | LOCK_NB) == 0 : ioctl(m_fd, TIOCEXCL) == 0;
+    }
+    ~OtherHolder() { release(); }
+
+    bool held() const { return m_held; }
+
+    // What a reading holder takes off the line.
+    QByteArray drain()
+    {
+        char buffer[256];
+        const ssize_t n = m_fd >= 0 ? ::read(m_fd, buffer, sizeof buffer) : -1;
+        return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
+    }
+
+    void release()
+    {
+        if (m_fd >= 0) {
+            if (m_kind == ExclusiveMode)
+                ioctl(m_fd, TIOCNXCL);
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        m_lock.reset();
+        m_held = false;
+    }
+
+private:
+    Kind m_kind;
+    int m_fd = -1;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_held = false;
+};
+
 }  // namespace
 
 class TestComPort : public QObject {
@@ -138,6 +206,30 @@ private slots:
         QCOMPARE(SerialDeviceForPortName("COM1"), QString("/dev/ttyS0"));
         QCOMPARE(SerialDeviceForPortName("COM2"), QString("/dev/ttyS1"));
         QCOMPARE(SerialBaudRateForPortName("COM1"), 9600);
+    }
+
+    // A name without a slash is the device of that name under /dev; any other relative path is
+    // taken from the current folder (here /tmp) when it is given, not when it is used.
+    void mappedDeviceNames_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("device");
+        QTest::newRow("absolute") << "/dev/ttyUSB0" << "/dev/ttyUSB0";
+        QTest::newRow("bare name") << "ttyUSB0" << "/dev/ttyUSB0";
+        QTest::newRow("relative") << "./ttyV0" << "/tmp/ttyV0";
+        QTest::newRow("relative, in a folder") << "links/../ttyV0" << "/tmp/ttyV0";
+    }
+
+    void mappedDeviceNames()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, device);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent("/tmp"));
+        SetPortDevice("COM1", given);
+        QVERIFY(QDir::setCurrent("/"));
+        QCOMPARE(SerialDeviceForPortName("COM1"), device);
+        QDir::setCurrent(before);
     }
 
     void readsWhatArrived()
@@ -201,20 +293,26 @@ private slots:
     void openFailures_data()
     {
         QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("missing path") << "$DIR/ttyMISSING" << int(LineFault::NotFound) << "not found";
-        QTest::newRow("missing folder") << "/nonexistent/ttyKIVREL" << int(LineFault::NotFound) << "not found";
-        QTest::newRow("dangling link") << "$DIR/dangling" << int(LineFault::NotFound) << "not found";
-        QTest::newRow("/dev/null") << "/dev/null" << int(LineFault::NotSerial) << "not a serial device";
-        QTest::newRow("regular file") << "$DIR/file" << int(LineFault::NotSerial) << "not a serial device";
-        QTest::newRow("folder") << "$DIR" << int(LineFault::NotSerial) << "not a serial device";
-        QTest::newRow("held by another reader") << "$PTY" << int(LineFault::InUse) << "in use by another program";
+        QTest::newRow("missing path") << "$DIR/ttyMISSING" << "$DIR/ttyMISSING" << int(LineFault::NotFound) << "not found";
+        QTest::newRow("missing folder") << "/nonexistent/ttyKIVREL" << "/nonexistent/ttyKIVREL" << int(LineFault::NotFound) << "not found";
+        QTest::newRow("dangling link") << "$DIR/dangling" << "$DIR/dangling" << int(LineFault::NotFound) << "not found";
+        QTest::newRow("/dev/null") << "/dev/null" << "/dev/null" << int(LineFault::NotSerial) << "not a serial device";
+        QTest::newRow("regular file") << "$DIR/file" << "$DIR/file" << int(LineFault::NotSerial) << "not a serial device";
+        QTest::newRow("folder") << "$DIR" << "$DIR" << int(LineFault::NotSerial) << "not a serial device";
+        QTest::newRow("held by another reader") << "$PTY" << "$PTY" << int(LineFault::InUse) << "in use by another program";
+        // Looked for under /dev, not in the current folder (which holds a "null" file here).
+        QTest::newRow("bare name") << "null" << "/dev/null" << int(LineFault::NotSerial) << "not a serial device";
+        QTest::newRow("bare name, missing") << "file" << "/dev/file" << int(LineFault::NotFound) << "not found";
+        QTest::newRow("relative path") << "./file" << "$DIR/file" << int(LineFault::NotSerial) << "not a serial device";
     }
 
     void openFailures()
     {
         QFETCH(QString, device);
+        QFETCH(QString, shown);
         QFETCH(int, fault);
         QFETCH(QString, cause);
         QVERIFY(m_dir.isValid());
@@ -224,12 +322,19 @@ private slots:
         file.close();
         QFile::remove(m_dir.filePath("dangling"));
         QVERIFY(QFile::link(m_dir.filePath("nowhere"), m_dir.filePath("dangling")));
+        QFile null(m_dir.filePath("null"));
+        QVERIFY(null.open(QIODevice::WriteOnly));
+        null.close();
         device.replace("$DIR", m_dir.path()).replace("$PTY", path(*m_pty));
+        shown.replace("$DIR", m_dir.path()).replace("$PTY", path(*m_pty));
 
         CComPort holder;
         if (fault == int(LineFault::InUse))
             QVERIFY(holder.OpenPort(0));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
         SetPortDevice("COM1", device);
+        QDir::setCurrent(before);
         CComPort port;
         QVERIFY(!port.OpenPort(0));
         unsigned char marker = 0;
@@ -238,7 +343,7 @@ private slots:
         QCOMPARE(data, &marker);
         const LineStatus status = port.GetLineStatus(0);
         QCOMPARE(int(status.fault), fault);
-        QCOMPARE(DescribeLine(status), QStringLiteral("COM1 (%1): %2").arg(device, cause));
+        QCOMPARE(DescribeLine(status), QStringLiteral("COM1 (%1): %2").arg(shown, cause));
 
         // The slot stayed free: a later call tries again.
         PseudoTerminal other;
@@ -399,6 +504,123 @@ private slots:
         QVERIFY(replugged.write("back"));
         QCOMPARE(readUntil(port, 4), QByteArray("back"));
         QCOMPARE(port.GetLineStatus(0).fault, LineFault::None);
+    }
+
+    // A line another program holds, by any of the holds serial tools take, is in use: it is not
+    // opened, nothing is read from it, and it is taken up once the other lets go. Another
+    // reader of this program holds it by the device's real path, whichever name each used.
+    void sharedLine_data()
+    {
+        QTest::addColumn<int>("holder");  // an OtherHolder::Kind, or -1 for a reader of ours
+        QTest::addColumn<bool>("holderThroughLink");
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("exclusive flock, reading") << int(OtherHolder::ExclusiveFlock) << false << false;
+        QTest::newRow("exclusive flock, through a link") << int(OtherHolder::ExclusiveFlock) << false << true;
+        QTest::newRow("exclusive mode") << int(OtherHolder::ExclusiveMode) << false << false;
+        QTest::newRow("lock file") << int(OtherHolder::LockFile) << false << false;
+        QTest::newRow("lock file, through a link") << int(OtherHolder::LockFile) << false << true;
+        QTest::newRow("ours through a link, then by path") << -1 << true << false;
+        QTest::newRow("ours by path, then through a link") << -1 << false << true;
+    }
+
+    void sharedLine()
+    {
+        QFETCH(int, holder);
+        QFETCH(bool, holderThroughLink);
+        QFETCH(bool, throughLink);
+        const QString link = m_dir.filePath("ttyV0");
+        QFile::remove(link);
+        QVERIFY(QFile::link(path(*m_pty), link));
+
+        std::unique_ptr<OtherHolder> other;
+        CComPort ours;
+        if (holder >= 0) {
+            other = std::make_unique<OtherHolder>(OtherHolder::Kind(holder), m_pty->slavePath());
+            QVERIFY(other->held());
+        } else {
+            SetPortDevice("COM1", holderThroughLink ? link : path(*m_pty));
+            QVERIFY(ours.OpenPort(0));
+        }
+        const QString device = throughLink ? link : path(*m_pty);
+        SetPortDevice("COM1", device);
+        CComPort port;
+        QVERIFY(!port.OpenPort(0));
+        QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): in use by another program").arg(device));
+
+        // Retries run while it is held; not a byte is taken from the holder.
+        QVERIFY(m_pty->write("held"));
+        unsigned char* data = nullptr;
+        for (int i = 0; i < 12; ++i) {
+            QTest::qWait(50);
+            QCOMPARE(tick(port, &data), -1);
+        }
+        QCOMPARE(port.GetLineStatus(0).fault, LineFault::InUse);
+        if (holder == OtherHolder::ExclusiveFlock)
+            QCOMPARE(other->drain(), QByteArray("held"));
+        if (!other)
+            return;  // a reader of ours keeps its line for the life of the process
+
+        other->release();
+        QVERIFY(waitUntilOpen(port));
+        QVERIFY(m_pty->write("free"));
+        QCOMPARE(readUntil(port, 4), QByteArray("free"));
+    }
+
+    // A hang-up breaks the open descriptor while the device stays where it was: the line is
+    // opened again and reading goes on; it did not go away.
+    void hangUpIsNotAVanishedDevice()
+    {
+        CComPort port;
+        QVERIFY(port.OpenPort(0));
+        const int fd = ::open(m_pty->slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(fd >= 0);
+        const bool hungUp = ioctl(fd, TIOCVHANGUP) == 0;
+        ::close(fd);
+        if (!hungUp)
+            QSKIP("hanging up a terminal needs CAP_SYS_ADMIN");
+
+        // The tick that meets the broken descriptor opens the line again at once. (What came
+        // before that is lost with the hang-up.)
+        unsigned char* data = nullptr;
+        QCOMPARE(tick(port, &data), 0);
+        QCOMPARE(port.GetLineStatus(0).fault, LineFault::None);
+        QVERIFY(m_pty->write("on"));
+        QCOMPARE(readUntil(port, 2), QByteArray("on"));
+    }
+
+    // socat killed with -9 leaves its link behind, and a new terminal takes the number: the link
+    // is older than the terminal it leads to. That terminal is somebody else's: it is not opened
+    // until the link is made anew.
+    void staleLinkIsNotOpened()
+    {
+        const std::string slave = m_pty->slavePath();
+        const QString link = m_dir.filePath("ttyV0");
+        QFile::remove(link);
+        QVERIFY(QFile::link(path(*m_pty), link));
+        m_pty->close();
+        QTest::qWait(50);  // file times are coarse: the next terminal is made a clock step later
+        std::unique_ptr<PseudoTerminal> stranger = terminalAt(slave);
+        QVERIFY2(stranger, "the terminal's number never came free again");
+
+        SetPortDevice("COM1", link);
+        CComPort port;
+        QVERIFY(!port.OpenPort(0));
+        QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): stale link - its pseudo-terminal is gone").arg(link));
+        QVERIFY(send(*stranger, "theirs"));
+        unsigned char* data = nullptr;
+        for (int i = 0; i < 12; ++i) {
+            QTest::qWait(50);
+            QCOMPARE(tick(port, &data), -1);
+        }
+        QCOMPARE(stranger->pendingOnSlave(), 6);
+
+        // The link made anew for a terminal of its own is taken up.
+        PseudoTerminal fresh;
+        QFile::remove(link);
+        QVERIFY(QFile::link(path(fresh), link));
+        QVERIFY(waitUntilOpen(port));
+        QVERIFY(fresh.write("mine"));
+        QCOMPARE(readUntil(port, 4), QByteArray("mine"));
     }
 };
 

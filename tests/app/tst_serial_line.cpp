@@ -63,6 +63,34 @@ private slots:
                                   kDeadlineMs);
     }
 
+    // The device given to --port is kept as the path it names from where the program started:
+    // a name without a slash is under /dev, any other relative path is made absolute.
+    void portIsKeptAsAPath_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("relative") << "./ttyV0" << "$START/ttyV0";
+        QTest::newRow("relative, above") << "../start/ttyV0" << "$START/ttyV0";
+        QTest::newRow("bare name") << "ttyUSB7" << "/dev/ttyUSB7";
+    }
+
+    void portIsKeptAsAPath()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, kept);
+        Sandbox box;
+        const QString start = box.path(QStringLiteral("start"));
+        QVERIFY(QDir().mkpath(start));
+        kept.replace(QStringLiteral("$START"), QDir(start).canonicalPath());
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(start));
+        auto app = StartApp({QStringLiteral("--port=%1").arg(given)});
+        QDir::setCurrent(before);
+        QVERIFY(app->initResult);
+        QCOMPARE(SerialDeviceForPortName(QStringLiteral("COM1")), kept);
+        QCOMPARE(box.Settings()->value(QString::fromUtf8(SETTINGS_COM1_DEVICE)).toString(), kept);
+    }
+
     // --baud sets the line rate for this start and the later ones; --baud= forgets it. A rate
     // that is no number ends the start at once with exit code 2.
     void baudOption_data()

@@ -129,7 +129,7 @@ private slots:
     }
 
     // Qt ends the process from inside the event loop when the display connection breaks; the
-    // program must not crash on its way out.
+    // program must not crash on its way out, and lets go of its port.
     void displayGoesAway()
     {
         PrivateXServer server;
@@ -140,10 +140,15 @@ private slots:
         QVERIFY2(waitFor([&] { return server.shows(QStringLiteral("\"display.bin - kivrel\"")); }), qPrintable(m_kivrel->output()));
         QTest::qWait(300);  // a few ticks of painting
 
+        const QString device = QString::fromStdString(m_pty->slavePath());
+        QVERIFY2(waitFor([&] { return !portLockFiles(device).isEmpty(); }), "no lock file while the program holds the port");
+
         server.vanish();
         QVERIFY2(m_kivrel->waitForExit(), "the program runs on without its display");
         QVERIFY2(m_kivrel->process().exitStatus() == QProcess::NormalExit, qPrintable(m_kivrel->output()));
         QCOMPARE(firstRecentFile(m_kivrel->settingsFile()), path);
+        // The port was let go on this way out too.
+        QCOMPARE(portLockFiles(device), QStringList());
     }
 };
 

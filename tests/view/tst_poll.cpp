@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "PseudoTerminal.h"
@@ -37,6 +38,19 @@ QByteArray Pattern(int size)
 }
 
 QByteArray Stored(int from, int count) { return QByteArray(reinterpret_cast<const char*>(g_samples) + from, count); }
+
+// Runs the event loop a pass at a time until done() holds, so that the state right after the
+// event that made it hold can be looked at: no 50 ms tick slips in between.
+bool ProcessUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        if (!done())
+            QThread::msleep(1);
+    }
+    return done();
+}
 
 }  // namespace
 
@@ -149,26 +163,6 @@ private slots:
             VerifyNoPaint();
     }
 
-    // 1024 bytes at most per tick; the rest follow at the next.
-    void backlogTakesTwoTicks()
-    {
-        m_view->OnInitialUpdate();
-        m_view->KillTimer(POLL_TIMER_ID);
-        ShowView();
-        QVERIFY(g_ringLength >= 1500);
-        const QByteArray sent = Pattern(1500);
-        QVERIFY(Send(sent));
-
-        m_view->OnTimer(POLL_TIMER_ID);
-        QCOMPARE(g_writeIndex, 1024);
-        QCOMPARE(Stored(0, 1024), sent.left(1024));
-        QCOMPARE(int(g_samples[1024]), 0);
-
-        m_view->OnTimer(POLL_TIMER_ID);
-        QCOMPARE(g_writeIndex, 1500);
-        QCOMPARE(Stored(0, 1500), sent);
-    }
-
     // A later initial update (File New, File Open) sets the text again and nothing else: the
     // port is not reopened (bytes waiting survive) and no second timer starts.
     void laterInitialUpdates()
@@ -230,33 +224,87 @@ private slots:
         QCOMPARE(Stored(0, 4), QByteArray("late"));
     }
 
-    // Above about 200000 baud one 1024-byte step per tick would let the line back up: the tick
-    // reads on while full steps come. At 9600 a tick still takes one step.
-    void fastLineReadsOn_data()
+    // Boards on native USB send as fast as they can, whatever the line rate: a tick reads on in
+    // steps of 1024 bytes while full steps come, and leaves nothing waiting in the terminal.
+    void tickTakesTheBacklog_data()
     {
         QTest::addColumn<int>("rate");
-        QTest::addColumn<int>("stored");
-        QTest::newRow("9600 baud") << 9600 << 1024;
-        QTest::newRow("115200 baud") << 115200 << 1024;
-        QTest::newRow("921600 baud") << 921600 << 4000;
+        QTest::addColumn<int>("sent");
+        QTest::newRow("9600 baud, 1500 bytes") << 9600 << 1500;
+        QTest::newRow("9600 baud, 4000 bytes") << 9600 << 4000;
+        QTest::newRow("115200 baud, 4000 bytes") << 115200 << 4000;
+        QTest::newRow("921600 baud, 4000 bytes") << 921600 << 4000;
     }
 
-    void fastLineReadsOn()
+    void tickTakesTheBacklog()
     {
         QFETCH(int, rate);
-        QFETCH(int, stored);
+        QFETCH(int, sent);
         SetPortBaudRate("COM1", rate);
         m_view->OnInitialUpdate();
         m_view->KillTimer(POLL_TIMER_ID);
         ShowView();
         QVERIFY(g_ringLength >= 1500);
-        const QByteArray sent = Pattern(4000);  // what a terminal's input queue holds at once
-        QVERIFY(Send(sent));
+        const QByteArray bytes = Pattern(sent);  // 4000: what a terminal's input queue holds at once
+        QVERIFY(Send(bytes));
 
         m_view->OnTimer(POLL_TIMER_ID);
-        QCOMPARE(g_writeIndex, stored % g_ringLength);
-        const int last = stored - 1;
-        QCOMPARE(int(g_samples[last % g_ringLength]), int(static_cast<unsigned char>(sent[last])));
+        QCOMPARE(m_pty->pendingOnSlave(), 0);
+        QCOMPARE(g_writeIndex, sent % g_ringLength);
+        const int last = sent - 1;
+        QCOMPARE(int(g_samples[last % g_ringLength]), int(static_cast<unsigned char>(bytes[last])));
+    }
+
+    // The pace the view keeps after its first tick: a quiet open line costs no ticks (the timer
+    // stops and the view sleeps until the device has bytes), a port that is not open is tried
+    // again every half second.
+    void paceWithoutBytes_data()
+    {
+        QTest::addColumn<bool>("portPresent");
+        QTest::addColumn<bool>("timerRuns");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("open, quiet") << true << false << 0;
+        QTest::newRow("not open") << false << true << 500;
+    }
+
+    void paceWithoutBytes()
+    {
+        QFETCH(bool, portPresent);
+        QFETCH(bool, timerRuns);
+        QFETCH(int, interval);
+        if (!portPresent)
+            SetPortDevice("COM1", "/nonexistent/ttyKIVREL");
+        m_view->OnInitialUpdate();
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_view->m_nPollInterval), interval, kDeadlineMs);
+        QTest::qWait(200);
+        QCOMPARE(int(m_view->m_nPollInterval), interval);
+        QCOMPARE(m_view->HasTimer(POLL_TIMER_ID), timerRuns);
+        QCOMPARE(g_writeIndex, 0);
+    }
+
+    // The first byte after a quiet spell is read at once, with no timer running; the 50 ms pace
+    // resumes while bytes come, and a tick that finds none puts the view to sleep again.
+    void wakesWhenBytesCome()
+    {
+        m_view->OnInitialUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->HasTimer(POLL_TIMER_ID), kDeadlineMs);
+
+        QVERIFY(m_pty->write("\x01"));
+        QVERIFY(ProcessUntil([] { return g_writeIndex == 1; }));
+        QVERIFY(m_view->HasTimer(POLL_TIMER_ID));
+        QCOMPARE(int(m_view->m_nPollInterval), 50);
+
+        // More bytes while awake wait for the next tick, and are read there.
+        QVERIFY(Send("\x02\x03"));
+        m_view->OnTimer(POLL_TIMER_ID);
+        QCOMPARE(Stored(0, 3), QByteArray("\x01\x02\x03"));
+        QCOMPARE(int(m_view->m_nPollInterval), 50);
+
+        m_view->OnTimer(POLL_TIMER_ID);
+        QVERIFY(!m_view->HasTimer(POLL_TIMER_ID));
+        QCOMPARE(int(m_view->m_nPollInterval), 0);
+        QVERIFY(m_pty->write("\x04"));
+        QTRY_COMPARE_WITH_TIMEOUT(g_writeIndex, 4, kDeadlineMs);
     }
 };
 

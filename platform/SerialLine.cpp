@@ -1,0 +1,221 @@
+#include "platform/SerialLine.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QList>
+#include <QLockFile>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/LineSettings.h"
+
+namespace platform {
+
+namespace {
+
+// The folders serial tools keep their lock files in; on current systems both are one.
+constexpr const char* LOCK_FOLDERS[] = {"/var/lock", "/run/lock"};
+
+QList<SerialLine*>& openLines()
+{
+    static QList<SerialLine*> lines;
+    return lines;
+}
+
+QString groupName(gid_t gid)
+{
+    const group* entry = getgrgid(gid);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString();
+}
+
+bool meansMissing(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENXIO || error == ENODEV || error == EIO; }
+
+// "LCK.." and the path after /dev/, each "/" made "_": LCK..ttyUSB0, LCK..pts_3. Empty where no
+// lock folder may be written to: the line is then opened without one.
+QString lockFilePath(const QByteArray& realPath)
+{
+    QString name = QFile::decodeName(realPath.startsWith("/dev/") ? realPath.mid(5) : realPath);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const char* folder : LOCK_FOLDERS) {
+        if (access(folder, W_OK) == 0)
+            return QLatin1String(folder) + QStringLiteral("/LCK..") + name;
+    }
+    return {};
+}
+
+qint64 changeTime(const struct stat& info) { return qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec; }
+
+}  // namespace
+
+SerialLine::SerialLine() = default;
+
+SerialLine::~SerialLine() { close(); }
+
+bool SerialLine::fail(LineOpenFailure failure, const QString& detail)
+{
+    m_failure = failure;
+    m_detail = detail;
+    return false;
+}
+
+bool SerialLine::open(const QString& device, qint32 baudRate, bool purge)
+{
+    close();
+    m_failure = LineOpenFailure::None;
+    m_detail.clear();
+    // Links are followed now, not once: a link re-pointed since leads to the new device.
+    char resolved[PATH_MAX];
+    if (!realpath(QFile::encodeName(device).constData(), resolved))
+        return fail(errno == EACCES ? LineOpenFailure::NoAccess : LineOpenFailure::NotFound);
+    return openRealPath(QByteArray(resolved), baudRate, purge, false);
+}
+
+bool SerialLine::reopen(qint32 baudRate)
+{
+    const QByteArray path = m_path;
+    close();
+    return openRealPath(path, baudRate, false, true);
+}
+
+bool SerialLine::openRealPath(const QByteArray& path, qint32 baudRate, bool purge, bool exclusiveModeIsOurs)
+{
+    m_path = path;
+    struct stat info {};
+    if (stat(path.constData(), &info) != 0)
+        return fail(errno == EACCES ? LineOpenFailure::NoAccess : LineOpenFailure::NotFound);
+    if (!S_ISCHR(info.st_mode))
+        return fail(LineOpenFailure::NotATerminal);
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EACCES || error == EPERM)
+            return fail(LineOpenFailure::NoAccess, groupName(info.st_gid));
+        if (error == EBUSY)
+            return fail(LineOpenFailure::InUse);
+        if (meansMissing(error))
+            return fail(LineOpenFailure::NotFound);
+        return fail(LineOpenFailure::Other, QString::fromLocal8Bit(std::strerror(error)));
+    }
+    const auto refuse = [fd, this](LineOpenFailure failure) {
+        ::close(fd);
+        return fail(failure);
+    };
+    if (!isatty(fd))
+        return refuse(LineOpenFailure::NotATerminal);
+    // The exclusive mode keeps others out only when they lack CAP_SYS_ADMIN: respect it anyway.
+    int exclusive = 0;
+    if (!exclusiveModeIsOurs && ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive)
+        return refuse(LineOpenFailure::InUse);
+
+    releaseDeadLinesAt(path);
+    std::unique_ptr<QLockFile> lock;
+    if (const QString lockPath = lockFilePath(path); !lockPath.isEmpty()) {
+        lock = std::make_unique<QLockFile>(lockPath);
+        lock->setStaleLockTime(0);  // a live holder keeps its lock however old; a dead one's goes
+        if (!lock->tryLock(0)) {
+            if (lock->error() == QLockFile::LockFailedError)
+                return refuse(LineOpenFailure::InUse);
+            lock.reset();  // no lock file where none can be written
+        }
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return refuse(LineOpenFailure::InUse);
+    ioctl(fd, TIOCEXCL);
+
+    if (purge)
+        tcflush(fd, TCIOFLUSH);
+    m_settingsAccepted = applyRawLineSettings(fd, baudRate);
+    // Best effort: pseudo-terminals and some adapters have no modem lines.
+    const int modemLines = TIOCM_DTR | TIOCM_RTS;
+    ioctl(fd, TIOCMBIS, &modemLines);
+
+    m_device = info.st_rdev;
+    m_node = info.st_ino;
+    m_nodeChanged = changeTime(info);
+    m_fd = fd;
+    m_lock = std::move(lock);
+    m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    m_notifier->setEnabled(false);
+    // Queued: the wake may close this line, and with it the notifier that is signalling.
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
+        const std::function<void()> wake = std::move(m_wake);
+        m_wake = nullptr;
+        if (wake)
+            wake();
+    }, Qt::QueuedConnection);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { m_notifier->setEnabled(false); });
+    openLines().append(this);
+    return true;
+}
+
+void SerialLine::close()
+{
+    if (m_fd < 0)
+        return;
+    openLines().removeOne(this);
+    m_wake = nullptr;
+    m_notifier.reset();
+    ioctl(m_fd, TIOCNXCL);  // the mode outlives this descriptor while others hold the terminal
+    ::close(m_fd);          // and with it the flock
+    m_fd = -1;
+    m_lock.reset();
+}
+
+void SerialLine::releaseDeadLinesAt(const QByteArray& path)
+{
+    const QList<SerialLine*> lines = openLines();
+    for (SerialLine* line : lines) {
+        if (line != this && line->m_path == path && !line->deviceStillThere())
+            line->close();
+    }
+}
+
+qint64 SerialLine::bytesWaiting() const
+{
+    int waiting = 0;
+    if (m_fd < 0 || ioctl(m_fd, FIONREAD, &waiting) != 0)
+        return -1;
+    return waiting;
+}
+
+qint64 SerialLine::read(char* data, qint64 maxSize)
+{
+    if (m_fd < 0)
+        return -1;
+    for (;;) {
+        const ssize_t n = ::read(m_fd, data, size_t(maxSize));
+        if (n >= 0)
+            return n;
+        if (errno == EAGAIN)
+            return 0;
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+bool SerialLine::deviceStillThere() const
+{
+    struct stat info {};
+    return !m_path.isEmpty() && stat(m_path.constData(), &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == m_device &&
+           info.st_ino == m_node && changeTime(info) == m_nodeChanged;
+}
+
+void SerialLine::wakeOnBytes(std::function<void()> wake)
+{
+    if (!m_notifier)
+        return;
+    m_wake = std::move(wake);
+    m_notifier->setEnabled(bool(m_wake));
+}
+
+}  // namespace platform

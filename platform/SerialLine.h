@@ -1,0 +1,75 @@
+#pragma once
+// A serial device held the way serial tools on Linux share one: opened by its real path (links
+// followed at every open), under the lock file every tool looks for (LCK..ttyUSB0), with an
+// exclusive flock and the terminal's exclusive mode; a device another program holds in any of
+// these ways is left alone. Raw 8N1 at any rate; reads never wait; a notifier that the owner
+// arms to sleep until bytes come.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLockFile;
+class QSocketNotifier;
+
+namespace platform {
+
+// Why a device did not open.
+enum class LineOpenFailure { None, NotFound, NoAccess, InUse, NotATerminal, Other };
+
+class SerialLine {
+public:
+    SerialLine();
+    ~SerialLine();
+    SerialLine(const SerialLine&) = delete;
+    SerialLine& operator=(const SerialLine&) = delete;
+
+    // Opens device at baudRate, 8N1, DTR and RTS raised where the device has them; purge drops
+    // what the driver held. Answers whether it is open; failure() tells why not, and
+    // settingsAccepted() whether the driver took the settings.
+    bool open(const QString& device, qint32 baudRate, bool purge);
+    // Opens the same device again after its descriptor broke while the device stayed (a
+    // hang-up): the exclusive mode the broken descriptor could not clear is this line's own.
+    bool reopen(qint32 baudRate);
+    void close();
+
+    bool isOpen() const { return m_fd >= 0; }
+    bool settingsAccepted() const { return m_settingsAccepted; }
+    LineOpenFailure failure() const { return m_failure; }
+    // The group that owns the device when access was refused; the system's words for Other.
+    const QString& failureDetail() const { return m_detail; }
+
+    // Bytes the driver holds, or -1 when the descriptor broke (hang-up, device gone).
+    qint64 bytesWaiting() const;
+    // Takes up to maxSize of the waiting bytes; -1 when the descriptor broke.
+    qint64 read(char* data, qint64 maxSize);
+
+    // The device last opened is still at its real path: the same device node, not one made
+    // since under the same name (a pseudo-terminal's number taken by a new terminal).
+    bool deviceStillThere() const;
+
+    // While a wake function is set, it is called once the device has bytes (or broke), after
+    // which the line sleeps no more until it is set again. An empty function disarms.
+    void wakeOnBytes(std::function<void()> wake);
+
+private:
+    bool fail(LineOpenFailure failure, const QString& detail = {});
+    bool openRealPath(const QByteArray& path, qint32 baudRate, bool purge, bool exclusiveModeIsOurs);
+    // Lets go of a line of this process on the same path whose device is gone, so that it does
+    // not keep the lock file of the terminal that now has the number.
+    void releaseDeadLinesAt(const QByteArray& path);
+
+    int m_fd = -1;
+    QByteArray m_path;  // the real path last opened
+    quint64 m_device = 0;
+    quint64 m_node = 0;
+    qint64 m_nodeChanged = 0;  // ns; a node made anew under the same number differs here
+    bool m_settingsAccepted = false;
+    LineOpenFailure m_failure = LineOpenFailure::None;
+    QString m_detail;
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::function<void()> m_wake;
+};
+
+}  // namespace platform
