@@ -1,7 +1,9 @@
 #pragma once
 // The lock states as the keyboard's own key events carry them: the xkb modifier mask of the
-// latest one, which holds the locked modifiers beside the pressed ones. A lock key's release
-// already carries the lock's new state. Until the first key event every lock reads off.
+// latest one, which holds the locked modifiers beside the pressed ones. The compositor sends a
+// changed mask after the key event that changed it, so a lock key's release carries the lock it
+// set on its press, but not the unlock it makes itself: a lock key pressed while its lock is on
+// unlocks it on release. Until the first key event every lock reads off.
 
 #include <QObject>
 
@@ -21,6 +23,7 @@ protected:
 
 private:
     quint32 m_modifiers = 0;
+    quint32 m_locksOnAtPress = 0;  // the locks that were on when their key went down
 };
 
 }  // namespace platform

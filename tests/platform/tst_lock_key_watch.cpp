@@ -95,6 +95,10 @@ private slots:
         QTest::newRow("no key yet") << QStringList{} << false << false;
         QTest::newRow("caps locked on its release") << QStringList{"caps:66:0x0", "caps-up:66:0x2"} << true << false;
         QTest::newRow("press before the lock shows nothing") << QStringList{"caps:66:0x0"} << false << false;
+        // The unlock comes after the release: its event still carries the lock.
+        QTest::newRow("caps unlocked on its release") << QStringList{"caps:66:0x2", "caps-up:66:0x2"} << false << false;
+        QTest::newRow("num unlocked, caps stays") << QStringList{"num:77:0x12", "num-up:77:0x12"} << true << false;
+        QTest::newRow("typing after the unlock") << QStringList{"caps:66:0x2", "caps-up:66:0x2", "a:38:0x0"} << false << false;
         QTest::newRow("num lock") << QStringList{"num:77:0x0", "num-up:77:0x10"} << false << true;
         QTest::newRow("both locks with shift held") << QStringList{"a:38:0x13"} << true << true;
         QTest::newRow("control and super are no locks") << QStringList{"ctrl:37:0x44"} << false << false;
