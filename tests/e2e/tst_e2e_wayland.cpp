@@ -103,19 +103,22 @@ private slots:
 
     // With the platform named, or chosen by Qt because only a Wayland display is given (an empty
     // variable counts as unset for Qt, for Xlib and for the program's display check), the trace
-    // shows what the line sent and the lock panes follow the keys.
+    // shows what the line sent and the lock panes follow the keys. The display is named by its
+    // socket's path, or as a session names it: relative to the runtime folder.
     void drawsAndShowsTheLockKeys_data()
     {
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("xDisplay");
-        QTest::newRow("QT_QPA_PLATFORM=wayland") << QStringLiteral("wayland") << qEnvironmentVariable("DISPLAY");
-        QTest::newRow("only WAYLAND_DISPLAY") << QString() << QString();
+        QTest::addColumn<bool>("relativeName");
+        QTest::newRow("QT_QPA_PLATFORM=wayland") << QStringLiteral("wayland") << qEnvironmentVariable("DISPLAY") << false;
+        QTest::newRow("only WAYLAND_DISPLAY") << QString() << QString() << true;
     }
 
     void drawsAndShowsTheLockKeys()
     {
         QFETCH(QString, platform);
         QFETCH(QString, xDisplay);
+        QFETCH(bool, relativeName);
         if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
             QSKIP("weston is not installed (tools/install-deps.sh)");
         const auto stopCompositor = qScopeGuard([&] { m_weston.stop(); });
@@ -124,7 +127,13 @@ private slots:
 
         m_kivrel->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), platform);
         m_kivrel->setEnvironment(QStringLiteral("DISPLAY"), xDisplay);
-        m_kivrel->setEnvironment(QStringLiteral("WAYLAND_DISPLAY"), m_socketPath);
+        if (relativeName) {
+            const QFileInfo socket(m_socketPath);
+            m_kivrel->setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), socket.path());
+            m_kivrel->setEnvironment(QStringLiteral("WAYLAND_DISPLAY"), socket.fileName());
+        } else {
+            m_kivrel->setEnvironment(QStringLiteral("WAYLAND_DISPLAY"), m_socketPath);
+        }
         m_kivrel->start({QStringLiteral("--port=%1").arg(QString::fromStdString(m_pty->slavePath()))});
         const auto stopProgramFirst = qScopeGuard([&] { m_kivrel->stop(); });
 
