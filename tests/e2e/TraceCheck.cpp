@@ -13,6 +13,9 @@ namespace e2e {
 Trace ringAfter(QVector<unsigned char> store, const QByteArray& received)
 {
     Trace trace{std::move(store), 0};
+    // No ring for a view size without worked figures: traceMismatch names the size.
+    if (trace.values.isEmpty())
+        return trace;
     for (const char byte : received) {
         trace.values[trace.writeIndex] = static_cast<unsigned char>(byte);
         trace.writeIndex = (trace.writeIndex + 1) % int(trace.values.size());

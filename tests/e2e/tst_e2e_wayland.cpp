@@ -144,9 +144,7 @@ private slots:
 
         const QByteArray bytes = QByteArray(60, char(0x20)) + QByteArray(60, char(0xC0)) + QByteArray(60, char(0x70));
         QVERIFY(m_pty->write(bytes.constData(), size_t(bytes.size())));
-        const int ring = ringLengthFor(view->size());
-        QVERIFY2(ring > 0, qPrintable(QStringLiteral("no worked layout for a view of %1 x %2").arg(view->width()).arg(view->height())));
-        const Trace trace = ringAfter(QVector<unsigned char>(ring, 0), bytes);
+        const Trace trace = ringAfter(QVector<unsigned char>(ringLengthFor(view->size()), 0), bytes);
         const QString mismatch = waitForTrace(*view, trace, QStringLiteral("e2e-wayland-trace"));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
