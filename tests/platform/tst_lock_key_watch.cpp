@@ -85,8 +85,9 @@ private slots:
 
     // Key events as the Wayland platform delivers them: scan code and xkb modifier mask, where
     // Shift is 0x1, Lock 0x2, Control 0x4, Mod2 (Num Lock) 0x10 and Mod4 0x40. Each event is
-    // "key:scancode:mask" with key caps, num, a or ctrl; scan code 0 is an event the program
-    // made itself.
+    // "key:scancode:mask" with key caps, num, a or ctrl, and "-up" after it for the release;
+    // scan code 0 is an event the program made itself. Each reaches the window and then its
+    // widget, as a key event does.
     void lockStatesFromKeyEvents_data()
     {
         QTest::addColumn<QStringList>("events");
@@ -112,6 +113,7 @@ private slots:
         QFETCH(bool, caps);
         QFETCH(bool, num);
         platform::LockKeysFromKeyEvents fromKeyEvents;
+        QObject window;
         QObject widget;
         for (const QString& event : events) {
             const QStringList parts = event.split(QLatin1Char(':'));
@@ -123,6 +125,7 @@ private slots:
                                                           : Qt::Key_A;
             QKeyEvent keyEvent(release ? QEvent::KeyRelease : QEvent::KeyPress, key, Qt::NoModifier, parts[1].toUInt(), 0,
                                parts[2].toUInt(nullptr, 16));
+            QCoreApplication::sendEvent(&window, &keyEvent);
             QCoreApplication::sendEvent(&widget, &keyEvent);
         }
         const platform::LockKeyState state = fromKeyEvents.state();
