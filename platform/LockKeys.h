@@ -1,15 +1,12 @@
 #pragma once
-// The keyboard's lock states, read from the display server's indicators.
+// The keyboard's lock states, read the way the window system tells them: the X server's
+// indicators, or on Wayland the modifier state the key events carry.
+
+#include "platform/LockKeyState.h"
 
 namespace platform {
 
-struct LockKeyState {
-    bool capsLock = false;
-    bool numLock = false;
-    bool scrollLock = false;
-};
-
-// Answers false when the platform cannot tell (no X server, offscreen): the panes stay blank.
+// Answers false when the platform cannot tell (offscreen, no window system): the panes stay blank.
 bool readLockKeys(LockKeyState* state);
 
 }  // namespace platform

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libx11-dev
   fonts-dejavu-core
   xvfb x11-utils xdotool openbox
+  weston qt6-wayland
   libbenchmark-dev
   "$@"
 )

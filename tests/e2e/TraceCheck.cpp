@@ -13,6 +13,9 @@ namespace e2e {
 Trace ringAfter(QVector<unsigned char> store, const QByteArray& received)
 {
     Trace trace{std::move(store), 0};
+    // No ring for a view size without worked figures: traceMismatch names the size.
+    if (trace.values.isEmpty())
+        return trace;
     for (const char byte : received) {
         trace.values[trace.writeIndex] = static_cast<unsigned char>(byte);
         trace.writeIndex = (trace.writeIndex + 1) % int(trace.values.size());
@@ -28,13 +31,18 @@ namespace {
 //   row step  ((678 - 10) - (0 + 10)) x 80 / 100 / 16 = 52640 / 100 / 16 = 526 / 16 = 32
 //   ring      ((1024 - 10) - (0 + 10)) x 90 / 100 - 60 = 90360 / 100 - 60 = 903 - 60 = 843
 //   baseline  678 - 60 = 618, so sample v lies at 618 - v x 32 / 16 = 618 - 2v
+// Under weston with an 800 x 600 output, the maximized window, below weston's panel and the
+// window's own decoration, leaves a view of 794 x 464:
+//   row step  ((464 - 10) - (0 + 10)) x 80 / 100 / 16 = 35520 / 100 / 16 = 355 / 16 = 22
+//   ring      ((794 - 10) - (0 + 10)) x 90 / 100 - 60 = 69660 / 100 - 60 = 696 - 60 = 636
+//   baseline  464 - 60 = 404, so sample v lies at 404 - v x 22 / 16
 struct WorkedLayout {
     QSize view;
     int ringLength;
     int rowStep;
     int baseline;
 };
-constexpr WorkedLayout kWorkedLayouts[] = {{QSize(1024, 678), 843, 32, 618}};
+constexpr WorkedLayout kWorkedLayouts[] = {{QSize(1024, 678), 843, 32, 618}, {QSize(794, 464), 636, 22, 404}};
 
 const WorkedLayout* workedLayout(const QSize& view)
 {
