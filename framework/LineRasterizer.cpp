@@ -115,7 +115,7 @@ LineRasterizer::Extent LineRasterizer::extent(int length)
     return {below, length - 1 - below};
 }
 
-void LineRasterizer::drawLine(int x0, int y0, int x1, int y1, int width, QRgb color)
+void LineRasterizer::drawLine(int x0, int y0, int x1, int y1, qreal width, QRgb color)
 {
     const bool steep = std::abs(y1 - y0) >= std::abs(x1 - x0);
     if (steep ? y1 < y0 : x1 < x0) {
@@ -125,8 +125,9 @@ void LineRasterizer::drawLine(int x0, int y0, int x1, int y1, int width, QRgb co
     // A span across the major axis is the width over the cosine of the slope, so a sloped line
     // is as thick across as a level one.
     const int major = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    const int spanLength = major == 0 ? width : int(std::lround(width * std::hypot(double(x1 - x0), double(y1 - y0)) / major));
-    const Extent cap = extent(width);
+    const int capLength = int(std::lround(width));
+    const int spanLength = major == 0 ? capLength : int(std::lround(width * std::hypot(double(x1 - x0), double(y1 - y0)) / major));
+    const Extent cap = extent(capLength);
     const Extent span = extent(spanLength);
 
     // Every pixel the line can touch; per-pixel clipping only where that box leaves the clip.
@@ -141,7 +142,7 @@ void LineRasterizer::drawLine(int x0, int y0, int x1, int y1, int width, QRgb co
     const bool inside = left >= m_clip.left && right < m_clip.right && top >= m_clip.top && bottom < m_clip.bottom;
 
     // Spans of a known width (the 3 pixels of a trace pen) compile to straight stores.
-    const bool three = width == 3 && spanLength == 3;
+    const bool three = capLength == 3 && spanLength == 3;
     if (steep) {
         if (!inside)
             steepLine<true, 0>(x0, y0, x1, y1, cap, span, color);
@@ -159,7 +160,18 @@ void LineRasterizer::drawLine(int x0, int y0, int x1, int y1, int width, QRgb co
     }
 }
 
-void LineRasterizer::drawThinLine(int x0, int y0, int x1, int y1, QRgb color, bool dashed)
+void LineRasterizer::square(int x, int y, int side, QRgb color)
+{
+    const int right = std::min(x + side, m_clip.right);
+    const int bottom = std::min(y + side, m_clip.bottom);
+    for (int row = std::max(y, m_clip.top); row < bottom; ++row) {
+        QRgb* p = reinterpret_cast<QRgb*>(m_bits + row * m_stride);
+        for (int column = std::max(x, m_clip.left); column < right; ++column)
+            p[column] = color;
+    }
+}
+
+void LineRasterizer::drawThinLine(int x0, int y0, int x1, int y1, QRgb color, int thickness, std::optional<Dash> dash)
 {
     const int dx = x1 - x0;
     const int dy = y1 - y0;
@@ -167,11 +179,13 @@ void LineRasterizer::drawThinLine(int x0, int y0, int x1, int y1, QRgb color, bo
     const int steps = xMajor ? std::abs(dx) : std::abs(dy);
     const int xStep = dx < 0 ? -1 : 1;
     const int yStep = dy < 0 ? -1 : 1;
+    // The square reaches thickness - 1 pixels past its last step, so a dash has that many steps less.
+    const int period = dash ? dash->on + dash->off : 1;
+    const int onSteps = dash ? std::max(1, dash->on - (thickness - 1)) : 1;
     RoundedStep minor(xMajor ? dy : dx, steps);
     for (int k = 0, x = x0, y = y0; k < steps; ++k) {
-        const bool on = !dashed || k % (DASH_ON + DASH_OFF) < DASH_ON;
-        if (on && x >= m_clip.left && x < m_clip.right && y >= m_clip.top && y < m_clip.bottom)
-            *reinterpret_cast<QRgb*>(m_bits + y * m_stride + x * qsizetype(sizeof(QRgb))) = color;
+        if (k % period < onSteps)
+            square(x, y, thickness, color);
         const bool minorMoves = minor.next();
         if (xMajor) {
             x += xStep;
