@@ -75,12 +75,14 @@ inline void LineRasterizer::verticalSpan(int x, int yFrom, int yTo, QRgb color)
 }
 
 // One horizontal span per row, the centre stepping along the line; y0 <= y1. The ends are
-// squares of the pen's width (cap); the spans between may be longer (span).
+// round, of the pen's width (cap); the spans between may be longer (span).
 template <bool Clipped, int Width>
 void LineRasterizer::steepLine(int x0, int y0, int x1, int y1, Extent cap, Extent span, QRgb color)
 {
-    for (int y = y0 - cap.below; y < y0; ++y)
-        horizontalSpan<Clipped, Width>(y, x0 - cap.below, x0 + cap.above, color);
+    for (int y = y0 - cap.below; y < y0; ++y) {
+        const Extent row = roundEnd<Width>(y - y0, cap);
+        horizontalSpan<Clipped, Width>(y, x0 - row.below, x0 + row.above, color);
+    }
     RoundedStep step(x1 - x0, y1 - y0);
     const int xStep = x1 < x0 ? -1 : 1;
     for (int y = y0, x = x0; y <= y1; ++y) {
@@ -88,16 +90,20 @@ void LineRasterizer::steepLine(int x0, int y0, int x1, int y1, Extent cap, Exten
         if (step.next())
             x += xStep;
     }
-    for (int y = y1 + 1; y <= y1 + cap.above; ++y)
-        horizontalSpan<Clipped, Width>(y, x1 - cap.below, x1 + cap.above, color);
+    for (int y = y1 + 1; y <= y1 + cap.above; ++y) {
+        const Extent row = roundEnd<Width>(y - y1, cap);
+        horizontalSpan<Clipped, Width>(y, x1 - row.below, x1 + row.above, color);
+    }
 }
 
 // One vertical span per column; x0 <= x1.
 template <bool Clipped, int Width>
 void LineRasterizer::shallowLine(int x0, int y0, int x1, int y1, Extent cap, Extent span, QRgb color)
 {
-    for (int x = x0 - cap.below; x < x0; ++x)
-        verticalSpan<Clipped, Width>(x, y0 - cap.below, y0 + cap.above, color);
+    for (int x = x0 - cap.below; x < x0; ++x) {
+        const Extent column = roundEnd<Width>(x - x0, cap);
+        verticalSpan<Clipped, Width>(x, y0 - column.below, y0 + column.above, color);
+    }
     RoundedStep step(y1 - y0, x1 - x0);
     const int yStep = y1 < y0 ? -1 : 1;
     for (int x = x0, y = y0; x <= x1; ++x) {
@@ -105,8 +111,25 @@ void LineRasterizer::shallowLine(int x0, int y0, int x1, int y1, Extent cap, Ext
         if (step.next())
             y += yStep;
     }
-    for (int x = x1 + 1; x <= x1 + cap.above; ++x)
-        verticalSpan<Clipped, Width>(x, y1 - cap.below, y1 + cap.above, color);
+    for (int x = x1 + 1; x <= x1 + cap.above; ++x) {
+        const Extent column = roundEnd<Width>(x - x1, cap);
+        verticalSpan<Clipped, Width>(x, y1 - column.below, y1 + column.above, color);
+    }
+}
+
+template <int Width>
+LineRasterizer::Extent LineRasterizer::roundEnd(int offset, Extent pen)
+{
+    if constexpr (Width > 0) {
+        return pen;  // the 3-pixel pen: a disc that small is its square
+    } else {
+        // The pen's centre lies middle / 2 pixels past the centre pixel's (a half for even widths).
+        const double middle = (pen.above - pen.below) / 2.0;
+        const double radius = (pen.below + pen.above + 1) / 2.0;
+        const double across = offset - middle;
+        const double half = std::sqrt(std::max(0.0, radius * radius - across * across)) + 1e-9;
+        return {-int(std::ceil(middle - half)), int(std::floor(middle + half))};
+    }
 }
 
 LineRasterizer::Extent LineRasterizer::extent(int length)

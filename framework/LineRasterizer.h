@@ -14,8 +14,8 @@ public:
     // Draws into image (32 bits a pixel), only inside clip (device pixels, right/bottom exclusive).
     LineRasterizer(QImage& image, const CRect& clip);
 
-    // A line of the given width from (x0, y0) to (x1, y1), both ends included, with square ends
-    // of half the width (rounded) around each end point; as thick across at every slope.
+    // A line of the given width from (x0, y0) to (x1, y1), both ends included, with round ends
+    // of the width (rounded) around each end point; as thick across at every slope.
     void drawLine(int x0, int y0, int x1, int y1, qreal width, QRgb color);
 
     // Lengths along a dashed line, in pixels.
@@ -39,6 +39,10 @@ private:
         int above;
     };
     static Extent extent(int length);
+    // The row or column of a round end at offset from its centre pixel, for a pen of extent pen:
+    // the pixels whose centres lie within half the pen's width of the pen's centre.
+    template <int Width>
+    static Extent roundEnd(int offset, Extent pen);
 
     // Width is the span length when known at compile time, else 0; clipped spans may be shorter.
     template <bool Clipped, int Width>
