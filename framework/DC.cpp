@@ -193,20 +193,14 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     // An empty source rectangle would mean the whole image to Qt.
     if (nWidth <= 0 || nHeight <= 0)
         return TRUE;
-    const QImage& image = *pSrcDC->m_pPixels;
+    // Pixel for pixel, to the device pixels a fill of the same rectangle would cover.
     const CRect source = DevicePixels(pSrcDC->m_ratio).Covering(CRect{xSrc, ySrc, xSrc + nWidth, ySrc + nHeight});
+    CRect target{x, y, x + nWidth, y + nHeight};
+    LPtoDP(&target);
     m_painter->setCompositionMode(QPainter::CompositionMode_Source);
-    if (pSrcDC->m_ratio == m_ratio) {
-        // Pixel for pixel, to the device pixels a fill of the same rectangle would cover.
-        CRect target{x, y, x + nWidth, y + nHeight};
-        LPtoDP(&target);
-        UseDevicePixels();
-        m_painter->drawImage(QRect(target.left, target.top, source.Width(), source.Height()), image, AsQRect(source));
-        ApplyOrigins();
-    } else {
-        // Between devices of different resolutions the picture keeps its logical size.
-        m_painter->drawImage(QRectF(x, y, nWidth, nHeight), image, QRectF(xSrc * pSrcDC->m_ratio, ySrc * pSrcDC->m_ratio, nWidth * pSrcDC->m_ratio, nHeight * pSrcDC->m_ratio));
-    }
+    UseDevicePixels();
+    m_painter->drawImage(QRect(target.left, target.top, source.Width(), source.Height()), *pSrcDC->m_pPixels, AsQRect(source));
+    ApplyOrigins();
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return TRUE;
 }

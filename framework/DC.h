@@ -38,6 +38,8 @@ public:
     BOOL LineTo(int x, int y);
     BOOL TextOut(int x, int y, const QString& text);
     void FillRect(const CRect* lpRect, CBrush* pBrush);
+    // Copies device pixels, as many as the rectangle covers on the source: the two contexts
+    // share a pixel ratio, as a compatible one does.
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, std::uint32_t dwRop);
 
     CPoint OffsetViewportOrg(int nWidth, int nHeight);
