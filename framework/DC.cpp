@@ -108,15 +108,18 @@ void CDC::UseDevicePixels()
         m_painter->setTransform(QTransform::fromScale(1 / m_ratio, 1 / m_ratio));
 }
 
+CPoint CDC::OriginOffset() const { return {m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y}; }
+
 CRect CDC::Offset(const CRect& rect) const
 {
-    const CPoint o = Offset(CPoint{0, 0});
+    const CPoint o = OriginOffset();
     return {rect.left + o.x, rect.top + o.y, rect.right + o.x, rect.bottom + o.y};
 }
 
 CPoint CDC::Offset(CPoint point) const
 {
-    return {point.x + m_viewportOrg.x - m_windowOrg.x, point.y + m_viewportOrg.y - m_windowOrg.y};
+    const CPoint o = OriginOffset();
+    return {point.x + o.x, point.y + o.y};
 }
 
 CPoint CDC::MoveTo(int x, int y)
@@ -128,9 +131,7 @@ CPoint CDC::MoveTo(int x, int y)
 
 CRect CDC::DeviceClip() const
 {
-    if (m_clip)
-        return DevicePixels(m_ratio).Covering(*m_clip);
-    return m_pPixels ? CRect{0, 0, m_pPixels->width(), m_pPixels->height()} : CRect{};
+    return m_clip ? DevicePixels(m_ratio).Covering(*m_clip) : CRect{0, 0, m_pPixels->width(), m_pPixels->height()};
 }
 
 BOOL CDC::LineTo(int x, int y)
@@ -270,7 +271,7 @@ int CDC::GetClipBox(CRect* lpRect) const
         box = *m_clip;
     else if (m_pBitmap)
         box = CRect{0, 0, m_pBitmap->LogicalSize().width(), m_pBitmap->LogicalSize().height()};
-    const CPoint o = Offset(CPoint{0, 0});
+    const CPoint o = OriginOffset();
     *lpRect = CRect{box.left - o.x, box.top - o.y, box.right - o.x, box.bottom - o.y};
     return box.right > box.left && box.bottom > box.top ? SIMPLEREGION : NULLREGION;
 }

@@ -68,10 +68,12 @@ private:
     // Until the next ApplyOrigins, the painter's coordinates are the device's pixels.
     void UseDevicePixels();
     void FlushPen();
-    // The logical rectangle with the origins applied: the device's own logical coordinates.
+    // What the origins add to logical coordinates.
+    CPoint OriginOffset() const;
+    // Logical coordinates with the origins applied: the device's own, unscaled.
     CRect Offset(const CRect& rect) const;
     CPoint Offset(CPoint point) const;
-    // The clip in device pixels: all of the bitmap when there is none.
+    // The clip in device pixels: all of the bitmap when there is none (a bitmap is selected).
     CRect DeviceClip() const;
 
     std::unique_ptr<QPainter> m_painter;

@@ -1,9 +1,8 @@
 #pragma once
 // What the plot shows behind its trace, kept between paints for one drawing rectangle and one
-// device pixel ratio: the
-// pixels that differ from the background fill, column by column. A paint of a few columns puts
-// them back from here instead of drawing frame, grid and labels again; the fill itself is not
-// stored, so this stays small at any window size.
+// device pixel ratio: the pixels that differ from the background fill, column by column. A paint
+// of a few columns puts them back from here instead of drawing frame, grid and labels again; the
+// fill itself is not stored, so this stays small at any window size.
 
 #include <QImage>
 #include <functional>
