@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "framework/DevicePixels.h"
 #include "framework/LineRasterizer.h"
 #include "framework/Wnd.h"
 
@@ -20,6 +21,17 @@ QPen qtPen(const CPen& pen)
         q.setDashPattern({qreal(LineRasterizer::DASH_ON), qreal(LineRasterizer::DASH_OFF)});
     return q;
 }
+
+// The dashes of a one-pixel dashed pen in device pixels: the period keeps its logical length,
+// the dash takes its share of it, each rounded to whole pixels once so that all dashes match.
+LineRasterizer::Dash DeviceDash(qreal ratio)
+{
+    const int on = int(std::lround(LineRasterizer::DASH_ON * ratio));
+    const int period = int(std::lround((LineRasterizer::DASH_ON + LineRasterizer::DASH_OFF) * ratio));
+    return {on, std::max(1, period - on)};
+}
+
+QRect AsQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 }  // namespace
 
@@ -41,8 +53,12 @@ void CDC::BeginOn(QPaintDevice* device, QImage* pixels)
     m_pPixels = pixels;
     m_painter = std::make_unique<QPainter>(device);
     m_painter->setRenderHint(QPainter::Antialiasing, false);
-    if (m_clip)
-        m_painter->setClipRect(QRect(m_clip->left, m_clip->top, m_clip->Width(), m_clip->Height()));
+    // The painter's own scale, which is what it draws at: a device may report a ratio below 1.
+    m_ratio = m_painter->isActive() ? m_painter->deviceTransform().m11() : 1;
+    if (m_clip) {
+        UseDevicePixels();
+        m_painter->setClipRect(AsQRect(DeviceClip()));
+    }
     ApplyOrigins();
     FlushPen();
 }
@@ -86,6 +102,26 @@ void CDC::ApplyOrigins()
         m_painter->setTransform(QTransform::fromTranslate(m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y));
 }
 
+void CDC::UseDevicePixels()
+{
+    if (m_painter)
+        m_painter->setTransform(QTransform::fromScale(1 / m_ratio, 1 / m_ratio));
+}
+
+CPoint CDC::OriginOffset() const { return {m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y}; }
+
+CRect CDC::Offset(const CRect& rect) const
+{
+    const CPoint o = OriginOffset();
+    return {rect.left + o.x, rect.top + o.y, rect.right + o.x, rect.bottom + o.y};
+}
+
+CPoint CDC::Offset(CPoint point) const
+{
+    const CPoint o = OriginOffset();
+    return {point.x + o.x, point.y + o.y};
+}
+
 CPoint CDC::MoveTo(int x, int y)
 {
     const CPoint previous = m_current;
@@ -95,7 +131,7 @@ CPoint CDC::MoveTo(int x, int y)
 
 CRect CDC::DeviceClip() const
 {
-    return m_clip ? *m_clip : CRect{0, 0, m_pPixels->width(), m_pPixels->height()};
+    return m_clip ? DevicePixels(m_ratio).Covering(*m_clip) : CRect{0, 0, m_pPixels->width(), m_pPixels->height()};
 }
 
 BOOL CDC::LineTo(int x, int y)
@@ -105,15 +141,21 @@ BOOL CDC::LineTo(int x, int y)
     const int width = m_pPen->Width();
     const int style = m_pPen->Style();
     if (m_pPixels && (width <= 1 ? style == PS_SOLID || style == PS_DASH : style == PS_SOLID)) {
-        // Lines into a bitmap are drawn here, with the platform's end points (see the rasterizer).
-        const int dx = m_viewportOrg.x - m_windowOrg.x;
-        const int dy = m_viewportOrg.y - m_windowOrg.y;
+        // Lines into a bitmap are drawn here, with the platform's end points (see the rasterizer),
+        // in device pixels: a wide pen keeps its logical width, a one-pixel pen is as wide as one
+        // logical pixel in whole device pixels, so that all such lines are alike.
+        const DevicePixels device(m_ratio);
+        const CPoint from = Offset(m_current);
+        const CPoint to = Offset(CPoint{x, y});
         LineRasterizer raster(*m_pPixels, DeviceClip());
         const QRgb color = AfxQRgb(m_pPen->Color());
-        if (width > 1)
-            raster.drawLine(m_current.x + dx, m_current.y + dy, x + dx, y + dy, width, color);
-        else
-            raster.drawThinLine(m_current.x + dx, m_current.y + dy, x + dx, y + dy, color, style == PS_DASH);
+        if (width > 1) {
+            raster.drawLine(device.Centre(from.x), device.Centre(from.y), device.Centre(to.x), device.Centre(to.y), width * m_ratio, color);
+        } else {
+            const std::optional<LineRasterizer::Dash> dash = style == PS_DASH ? std::optional(DeviceDash(m_ratio)) : std::nullopt;
+            raster.drawThinLine(device.PenCorner(from.x), device.PenCorner(from.y), device.PenCorner(to.x), device.PenCorner(to.y), color,
+                                device.PenWidth(), dash);
+        }
     } else {
         m_painter->drawLine(m_current.x, m_current.y, x, y);
     }
@@ -138,7 +180,11 @@ void CDC::FillRect(const CRect* lpRect, CBrush* pBrush)
 {
     if (!m_painter || !pBrush || !pBrush->GetSafeHandle())
         return;
-    m_painter->fillRect(QRect(lpRect->left, lpRect->top, lpRect->Width(), lpRect->Height()), QColor::fromRgb(AfxQRgb(pBrush->Color())));
+    CRect device = *lpRect;
+    LPtoDP(&device);
+    UseDevicePixels();
+    m_painter->fillRect(AsQRect(device), QColor::fromRgb(AfxQRgb(pBrush->Color())));
+    ApplyOrigins();
 }
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, std::uint32_t)
@@ -148,8 +194,14 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     // An empty source rectangle would mean the whole image to Qt.
     if (nWidth <= 0 || nHeight <= 0)
         return TRUE;
+    // Pixel for pixel, to the device pixels a fill of the same rectangle would cover.
+    const CRect source = DevicePixels(pSrcDC->m_ratio).Covering(CRect{xSrc, ySrc, xSrc + nWidth, ySrc + nHeight});
+    CRect target{x, y, x + nWidth, y + nHeight};
+    LPtoDP(&target);
     m_painter->setCompositionMode(QPainter::CompositionMode_Source);
-    m_painter->drawImage(QPoint(x, y), *pSrcDC->m_pPixels, QRect(xSrc, ySrc, nWidth, nHeight));
+    UseDevicePixels();
+    m_painter->drawImage(QRect(target.left, target.top, source.Width(), source.Height()), *pSrcDC->m_pPixels, AsQRect(source));
+    ApplyOrigins();
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return TRUE;
 }
@@ -195,20 +247,18 @@ CPoint CDC::SetBrushOrg(int x, int y)
 
 int CDC::IntersectClipRect(const CRect* lpRect)
 {
-    // Kept in device pixels: the clipping region does not move with later origin changes.
-    const int dx = m_viewportOrg.x - m_windowOrg.x;
-    const int dy = m_viewportOrg.y - m_windowOrg.y;
-    CRect device{lpRect->left + dx, lpRect->top + dy, lpRect->right + dx, lpRect->bottom + dy};
+    // Kept with the origins applied: the clipping region does not move with later origin changes.
+    CRect clip = Offset(*lpRect);
     if (m_clip) {
-        device.left = std::max(device.left, m_clip->left);
-        device.top = std::max(device.top, m_clip->top);
-        device.right = std::min(device.right, m_clip->right);
-        device.bottom = std::min(device.bottom, m_clip->bottom);
+        clip.left = std::max(clip.left, m_clip->left);
+        clip.top = std::max(clip.top, m_clip->top);
+        clip.right = std::min(clip.right, m_clip->right);
+        clip.bottom = std::min(clip.bottom, m_clip->bottom);
     }
-    m_clip = device;
+    m_clip = clip;
     if (m_painter) {
-        m_painter->resetTransform();  // a clip set under the identity stays in device pixels
-        m_painter->setClipRect(QRect(device.left, device.top, device.Width(), device.Height()));
+        UseDevicePixels();  // a clip set in device pixels stays there whatever the transform
+        m_painter->setClipRect(AsQRect(DeviceClip()));
         ApplyOrigins();
     }
     return 1;
@@ -216,16 +266,17 @@ int CDC::IntersectClipRect(const CRect* lpRect)
 
 int CDC::GetClipBox(CRect* lpRect) const
 {
-    CRect device{};
+    CRect box{};
     if (m_clip)
-        device = *m_clip;
-    else if (m_pPixels)
-        device = CRect{0, 0, m_pPixels->width(), m_pPixels->height()};
-    const int dx = m_viewportOrg.x - m_windowOrg.x;
-    const int dy = m_viewportOrg.y - m_windowOrg.y;
-    *lpRect = CRect{device.left - dx, device.top - dy, device.right - dx, device.bottom - dy};
-    return device.right > device.left && device.bottom > device.top ? SIMPLEREGION : NULLREGION;
+        box = *m_clip;
+    else if (m_pBitmap)
+        box = CRect{0, 0, m_pBitmap->LogicalSize().width(), m_pBitmap->LogicalSize().height()};
+    const CPoint o = OriginOffset();
+    *lpRect = CRect{box.left - o.x, box.top - o.y, box.right - o.x, box.bottom - o.y};
+    return box.right > box.left && box.bottom > box.top ? SIMPLEREGION : NULLREGION;
 }
+
+void CDC::LPtoDP(CRect* lpRect) const { *lpRect = DevicePixels(m_ratio).Covering(Offset(*lpRect)); }
 
 void CDC::ResetClip()
 {

@@ -27,20 +27,9 @@ BOOL CBrush::CreateSolidBrush(COLORREF crColor)
     return TRUE;
 }
 
-BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
-{
-    if (m_bHasObject || nWidth <= 0 || nHeight <= 0)
-        return FALSE;
-    m_image = QImage(nWidth, nHeight, QImage::Format_RGB32);
-    if (m_image.isNull())
-        return FALSE;
-    m_image.fill(Qt::black);
-    m_bHasObject = true;
-    return TRUE;
-}
-
 BOOL CBitmap::DeleteObject()
 {
     m_image = QImage();
+    m_logicalSize = QSize();
     return CGdiObject::DeleteObject();
 }

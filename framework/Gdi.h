@@ -43,14 +43,18 @@ private:
 
 class CBitmap : public CGdiObject {
 public:
-    // A surface of the given size in the format the windows use; fails for an empty size.
+    // A surface of the given logical size in the format the windows use, at the resolution of
+    // pDC's device (one pixel a logical pixel without a context); fails for an empty size.
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     BOOL DeleteObject() override;
+    // The pixels, which carry the device's pixel ratio.
     QImage& Image() { return m_image; }
     const QImage& Image() const { return m_image; }
+    QSize LogicalSize() const { return m_logicalSize; }
 
 private:
     QImage m_image;
+    QSize m_logicalSize;
 };
 
 // The colour as Qt's 0xAARRGGBB, opaque.

@@ -39,12 +39,13 @@ void CKivrelView::OnDraw(CDC* pDC)
     m_pMemDC->SetBkMode(TRANSPARENT);
     m_pMemDC->SetTextAlign(TA_LEFT | TA_TOP | TA_NOUPDATECP);
     // Only the part this paint must show is composed, over the background kept for this size;
-    // a new size is composed whole. Surface pixel (0, 0) shows client point (left, top).
+    // a new size or resolution is composed whole. Surface pixel (0, 0) shows client point
+    // (left, top).
     CRect paint;
     pDC->GetClipBox(&paint);
     paint = CRect{std::max(paint.left, g_rcClient.left), std::max(paint.top, g_rcClient.top), std::min(paint.right, g_rcClient.right),
                   std::min(paint.bottom, g_rcClient.bottom)};
-    const bool whole = !g_bBackBufferReady || !g_plotBackground.IsFor(g_rcDraw);
+    const bool whole = !g_bBackBufferReady || !g_plotBackground.IsFor(g_rcDraw, g_bmpBackBuffer.Image().devicePixelRatio());
     if (whole)
         paint = g_rcClient;
     if (whole || (paint.right > paint.left && paint.bottom > paint.top))
@@ -63,11 +64,15 @@ void CKivrelView::ComposePart(const CRect& paint)
 {
     const PlotLayout layout = ApplyPlotLayout(g_rcDraw);
     QImage& pixels = g_bmpBackBuffer.Image();
-    g_plotBackground.Follow(g_rcDraw, pixels, CRect{0, 0, g_rcClient.Width(), g_rcClient.Height()}, AfxQRgb(BACKGROUND_COLOR), [&] {
+    // Surface pixels: the memory context's origin puts the client's top-left at (0, 0).
+    CRect client = g_rcClient;
+    m_pMemDC->LPtoDP(&client);
+    g_plotBackground.Follow(g_rcDraw, pixels, client, AfxQRgb(BACKGROUND_COLOR), [&] {
         m_pMemDC->FillRect(&g_rcDraw, &g_brushBackground);
         DrawPlotBackground(m_pMemDC, g_rcDraw, layout);
     });
-    const CRect surface{paint.left - g_rcClient.left, paint.top - g_rcClient.top, paint.right - g_rcClient.left, paint.bottom - g_rcClient.top};
+    CRect surface = paint;
+    m_pMemDC->LPtoDP(&surface);
     g_plotBackground.Restore(pixels, surface);
     m_pMemDC->IntersectClipRect(&paint);
     DrawTrace(m_pMemDC, layout, paint.left, paint.right - 1);
@@ -75,10 +80,11 @@ void CKivrelView::ComposePart(const CRect& paint)
 
 void CKivrelView::FitBackBuffer(CDC* pDC, int width, int height)
 {
-    const QImage& pixels = g_bmpBackBuffer.Image();
-    if (width > pixels.width() || height > pixels.height()) {
-        const int newWidth = std::max(width, pixels.width());
-        const int newHeight = std::max(height, pixels.height());
+    const QSize size = g_bmpBackBuffer.LogicalSize();
+    const bool otherResolution = g_bmpBackBuffer.Image().devicePixelRatio() != pDC->GetDevicePixelRatio();
+    if (otherResolution || width > size.width() || height > size.height()) {
+        const int newWidth = std::max(width, size.width());
+        const int newHeight = std::max(height, size.height());
         m_pMemDC->ReleaseBitmap();
         g_bmpBackBuffer.DeleteObject();
         if (!g_bmpBackBuffer.CreateCompatibleBitmap(pDC, newWidth, newHeight))

@@ -4,7 +4,7 @@
 
 void PlotBackground::Follow(const CRect& rcDraw, const QImage& surface, const CRect& area, QRgb fill, const std::function<void()>& drawBackground)
 {
-    if (IsFor(rcDraw))
+    if (IsFor(rcDraw, surface.devicePixelRatio()))
         return;
     drawBackground();
     Capture(surface, area, rcDraw, fill);
@@ -38,6 +38,7 @@ void PlotBackground::Capture(const QImage& surface, const CRect& area, const CRe
     }
     m_area = r;
     m_fill = fill;
+    m_ratio = surface.devicePixelRatio();
     m_rcFor = rcDraw;
 }
 

@@ -2,6 +2,7 @@
 // Shared by the view tests: a view with its own window, rendered offscreen into an image.
 
 #include <QImage>
+#include <QtMath>
 #include <QWidget>
 #include <cstring>
 #include <memory>
@@ -28,11 +29,13 @@ inline std::unique_ptr<CKivrelView> MakeView(int width, int height)
     return view;
 }
 
-// Runs one paint of the view and returns what reached its window.
-inline QImage RenderView(CKivrelView& view)
+// Runs one paint of the view and returns what reached its window, drawn at ratio device pixels
+// to a logical pixel as on a scaled screen.
+inline QImage RenderView(CKivrelView& view, qreal ratio = 1)
 {
     QWidget* widget = view.GetSafeWidget();
-    QImage image(widget->size(), QImage::Format_RGB32);
+    QImage image(qCeil(widget->width() * ratio), qCeil(widget->height() * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     widget->render(&image);
     return image;

@@ -8,10 +8,10 @@ namespace {
 // Identifies the surface's pixel store: a new one is made only when the surface is rebuilt.
 quint64 SurfaceSerial() { return g_bmpBackBuffer.Image().cacheKey() >> 32; }
 
-QImage RenderFresh(QSize size)
+QImage RenderFresh(QSize size, qreal ratio = 1)
 {
     const auto view = MakeView(size.width(), size.height());
-    return RenderView(*view);
+    return RenderView(*view, ratio);
 }
 
 // Samples that put trace pixels all over the plot: a saw-tooth, or a flat line at the bottom.
@@ -129,6 +129,33 @@ private slots:
         }
         const QImage image = RenderView(*view);
         QCOMPARE(image.size(), last);
+        QVERIFY(image == expected);
+    }
+
+    void wholeAfterRatios_data()
+    {
+        QTest::addColumn<QList<qreal>>("ratios");
+        // A window moved between screens of different resolutions, at one size.
+        QTest::newRow("1, then 2") << QList<qreal>{1, 2};
+        QTest::newRow("2, then 1") << QList<qreal>{2, 1};
+        QTest::newRow("1.5, 1.25, 1.5") << QList<qreal>{1.5, 1.25, 1.5};
+    }
+
+    // A paint at a new resolution makes the surface anew at that ratio and shows the whole
+    // picture a fresh view draws there: nothing kept from the old resolution shows through.
+    void wholeAfterRatios()
+    {
+        QFETCH(QList<qreal>, ratios);
+        SawTooth();
+        const qreal last = ratios.last();
+        const QImage expected = RenderFresh(QSize(640, 480), last);
+
+        const auto view = MakeView(640, 480);
+        QImage image;
+        for (const qreal ratio : ratios)
+            image = RenderView(*view, ratio);
+        QCOMPARE(g_bmpBackBuffer.Image().devicePixelRatio(), last);
+        QCOMPARE(g_bmpBackBuffer.Image().size(), QSize(qCeil(640 * last), qCeil(480 * last)));
         QVERIFY(image == expected);
     }
 };

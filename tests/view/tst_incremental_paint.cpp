@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include <QScreen>
+#include <QBackingStore>
 #include <random>
 
 #include "ViewTestSupport.h"
@@ -21,12 +21,12 @@ protected:
     }
 };
 
-// The full paint cycle on a surface of its own: the grey fill of the client rectangle, then the
-// whole plot.
+// The full paint cycle on a surface of its own, at the resolution the view paints at: the grey
+// fill of the client rectangle, then the whole plot.
 QImage FullComposition(CKivrelView& view, QSize size)
 {
     CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(nullptr, size.width(), size.height());
+    bitmap.CreateCompatibleBitmap(view.m_pMemDC, size.width(), size.height());
     QImage picture;
     {
         CDC dc;
@@ -45,12 +45,16 @@ QImage FullComposition(CKivrelView& view, QSize size)
     return bitmap.Image().copy();
 }
 
-// What the window shows: the contents of its backing store, as the screen holds it.
+// What the window shows: the contents of its backing store, in the screen's pixels (a grab of
+// the window on a scaled screen gives only as many pixels as it has logical ones).
 QImage OnScreen(QWidget* widget)
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    return widget->screen()->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QPaintDevice* device = widget->backingStore()->paintDevice();
+    if (device->devType() != QInternal::Image)
+        return {};
+    return static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -84,6 +88,8 @@ private slots:
         Window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Window()));
         OnScreen(Window());
+        // This run's resolution, as the environment's scale factor makes it.
+        QCOMPARE(g_bmpBackBuffer.Image().devicePixelRatio(), Window()->devicePixelRatioF());
     }
 
     void cleanup() { m_view.reset(); }

@@ -13,10 +13,75 @@ constexpr int ROW_STEP = 29;
 constexpr int COLUMN_STEP = 43;
 constexpr int GRID_END = 705;
 
-QImage RenderFresh(int width, int height)
+QImage RenderFresh(int width, int height, qreal ratio = 1)
 {
     const auto view = MakeView(width, height);
-    return RenderView(*view);
+    return RenderView(*view, ratio);
+}
+
+// Device pixels passing test across a line at one place along it: the line is level (across
+// runs down a column) or upright (across runs along a row), and is looked for within
+// [from, to). The count of the one run there, or -1 when the pixels do not form one run.
+int RunAcross(const QImage& image, bool (*test)(QRgb), bool level, int along, int from, int to)
+{
+    int first = -1;
+    int last = -1;
+    int count = 0;
+    for (int k = from; k < to; ++k) {
+        if (test(level ? image.pixel(along, k) : image.pixel(k, along))) {
+            first = first < 0 ? k : first;
+            last = k;
+            ++count;
+        }
+    }
+    return count == 0 || count == last - first + 1 ? count : -1;
+}
+
+// The device pixels near logical coordinate c, with room for a pen on either side.
+int Near(int c, qreal ratio) { return qFloor(c * ratio) - 3; }
+int Past(int c, qreal ratio) { return qCeil((c + 1) * ratio) + 3; }
+
+// Lengths of the runs of pixels passing test along a row of the image, from x to the end: the
+// runs that pass, and the gaps between them.
+void Runs(const QImage& image, int y, int x, int end, bool (*test)(QRgb), QList<int>* on, QList<int>* off)
+{
+    bool inRun = test(image.pixel(x, y));
+    int length = 0;
+    for (; x < end; ++x) {
+        if (test(image.pixel(x, y)) != inRun) {
+            (inRun ? on : off)->append(length);
+            inRun = !inRun;
+            length = 0;
+        }
+        ++length;
+    }
+    (inRun ? on : off)->append(length);
+}
+
+// Whether some 2 x 2 block of box, on even coordinates, is not all one colour: in a picture
+// drawn at half the resolution and doubled, none is.
+bool HasMixedBlock(const QImage& image, const QRect& box)
+{
+    for (int y = box.top() & ~1; y < box.bottom(); y += 2)
+        for (int x = box.left() & ~1; x < box.right(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p)
+                return true;
+        }
+    return false;
+}
+
+// The first column and the count of trace pixels in a device row, left of column end.
+QPair<int, int> TraceInRow(const QImage& image, int y, int end)
+{
+    int first = -1;
+    int count = 0;
+    for (int x = 0; x < end; ++x)
+        if (IsTraceColour(image.pixel(x, y))) {
+            first = first < 0 ? x : first;
+            ++count;
+        }
+    return {first, count};
 }
 
 }  // namespace
@@ -220,6 +285,107 @@ private slots:
         QVERIFY(IsFrameColour(image.pixel(10, 10)));
         QVERIFY(IsFrameColour(image.pixel(width - 10, 290)));
         QVERIFY(AnyPixelIn(image, QRect(30, 270, width - 30, 16), IsDark));
+    }
+
+    void scaled_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<int>("pen");
+        QTest::addColumn<int>("dash");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<int>("trace");
+        // A one-pixel pen is one logical pixel rounded to device pixels: 1.25 -> 1, 1.5 -> 2. A
+        // dash is 18 of a period of 24 logical pixels: 18 x 1.25 = 22.5 -> 23 of 24 x 1.25 = 30;
+        // 27 of 36; 36 of 48. The level trace is 3 logical pixels: 3.75 -> 4, 4.5 -> 5, 6.
+        QTest::newRow("1") << 1.0 << 1 << 18 << 6 << 3;
+        QTest::newRow("1.25") << 1.25 << 1 << 23 << 7 << 4;
+        QTest::newRow("1.5") << 1.5 << 2 << 27 << 9 << 5;
+        QTest::newRow("2") << 2.0 << 2 << 36 << 12 << 6;
+    }
+
+    // On a scaled screen the layout stays in logical pixels while every line is drawn in whole
+    // device pixels: each frame line, axis, tick and row as wide as the others, every dash and
+    // gap as long as the others, the trace three logical pixels thick.
+    void scaled()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(int, pen);
+        QFETCH(int, dash);
+        QFETCH(int, gap);
+        QFETCH(int, trace);
+        FillSamples(200);  // the trace at y 178, clear of the rows
+        const QImage image = RenderFresh(800, 600, ratio);
+        QCOMPARE(image.size(), QSize(qCeil(800 * ratio), qCeil(600 * ratio)));
+        QCOMPARE(g_ringLength, 642);
+        const auto device = [ratio](int c) { return int(c * ratio); };
+
+        // Level lines: frame top and bottom, the x axis; upright: frame sides, the y axis, ticks.
+        const struct {
+            const char* what;
+            bool level;
+            int along;
+            int at;
+        } lines[] = {{"frame top", true, 400, 10}, {"frame bottom", true, 400, 590}, {"x axis", true, 300, BASELINE},
+                     {"frame left", false, 300, 10}, {"frame right", false, 300, 790}, {"y axis", false, 300, 60},
+                     {"first tick", false, BASELINE + 5, 60}, {"middle tick", false, BASELINE + 5, 60 + 8 * COLUMN_STEP},
+                     {"last tick", false, BASELINE + 5, 60 + 16 * COLUMN_STEP}};
+        for (const auto& line : lines) {
+            const int across = RunAcross(image, IsFrameColour, line.level, device(line.along), Near(line.at, ratio), Past(line.at, ratio));
+            QVERIFY2(across == pen, qPrintable(QString("%1: %2 device pixels wide").arg(line.what).arg(across)));
+        }
+
+        for (int n = 1; n <= 16; ++n) {
+            const int y = BASELINE - n * ROW_STEP;
+            const QString row = QString("row %1").arg(n);
+            // As wide wherever it is drawn, from past the y axis to the grid end.
+            int top = -1;  // the row's first device row
+            for (int x = device(62); x < device(GRID_END); ++x) {
+                const int across = RunAcross(image, IsFrameColour, true, x, Near(y, ratio), Past(y, ratio));
+                QVERIFY2(across == 0 || across == pen, qPrintable(row + QString(": %1 device pixels wide at x %2").arg(across).arg(x)));
+                if (top < 0 && across > 0)
+                    top = PixelBounds(image, QRect(x, Near(y, ratio), 1, Past(y, ratio) - Near(y, ratio)), IsFrameColour).top();
+            }
+            QVERIFY2(top >= 0, qPrintable(row + ": not drawn"));
+
+            // Along the row's top pixels: the first dash joins the row's tick, the last is cut at
+            // the grid end; every dash and gap between is whole.
+            QList<int> dashes;
+            QList<int> gaps;
+            Runs(image, top, device(62), device(GRID_END), IsFrameColour, &dashes, &gaps);
+            QVERIFY2(dashes.size() > 20, qPrintable(row));
+            for (int k = 0; k + 1 < dashes.size(); ++k) {
+                QVERIFY2(k == 0 || dashes[k] == dash, qPrintable(row + QString(": dash %1 is %2 long").arg(k).arg(dashes[k])));
+                QVERIFY2(gaps[k] == gap, qPrintable(row + QString(": gap %1 is %2 long").arg(k).arg(gaps[k])));
+            }
+        }
+
+        for (const int x : {100, 400, 650}) {
+            const int across = RunAcross(image, IsTraceColour, true, device(x), Near(178, ratio), Past(178, ratio));
+            QVERIFY2(across == trace, qPrintable(QString("trace at x %1: %2 device pixels thick").arg(x).arg(across)));
+        }
+    }
+
+    // At two device pixels a logical one, text and a sloped trace are drawn at the device's
+    // resolution, not as a logical picture doubled.
+    void deviceResolution()
+    {
+        // 340 high: rows (320 x 80 / 100) / 16 = 16 apart, so sample i lies at y 280 - i and the
+        // trace climbs at 45 degrees from x 60 to 315.
+        QCOMPARE(ComputePlotLayout(CRect{0, 0, 800, 340}).rowStep, 16);
+        for (int i = 0; i < 256; ++i)
+            g_samples[i] = static_cast<unsigned char>(i);
+        const QImage image = RenderFresh(800, 340, 2);
+
+        QVERIFY2(HasMixedBlock(image, QRect(60, 620, 600, 32)), "caption");
+        QVERIFY2(HasMixedBlock(image, QRect(200, 80, 400, 400)), "trace");
+        // Six device pixels thick at 45 degrees: 6 x sqrt(2) = 8.5 across a row, which moves one
+        // column left with every row up. (The trace drops back to 0 at x 316.)
+        for (int y = 2 * 140; y < 2 * 150; ++y) {
+            const auto [first, count] = TraceInRow(image, y, 2 * 300);
+            const QString where = QString("row %1: %2 pixels from x %3").arg(y).arg(count).arg(first);
+            QVERIFY2(count == 8 || count == 9, qPrintable(where));
+            QVERIFY2(first == TraceInRow(image, y + 1, 2 * 300).first + 1, qPrintable(where));
+        }
     }
 
     void layout_data()
