@@ -8,5 +8,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/build.sh" "$root/build"
 (cd "$root/build" && ctest --output-on-failure -j2)
 
-"$root/tools/build.sh" "$root/build-asan" -DKIVREL_SANITIZE=ON -DKIVREL_BUILD_BENCH=OFF
+# The sanitizer pass builds only what it runs.
+"$root/tools/build.sh" --target kivrel_unit_tests "$root/build-asan" -DKIVREL_SANITIZE=ON -DKIVREL_BUILD_BENCH=OFF
 (cd "$root/build-asan" && ctest --output-on-failure -j2 -L unit)
