@@ -81,6 +81,7 @@ bool CComPort::OpenLine(bool purge)
     status.fault = openFault(line);
     status.detail.clear();
     m_route[CurrentSlot()] = platform::traceDevice(status.device);
+    m_nodeGone[CurrentSlot()] = false;
     return true;
 }
 
@@ -150,7 +151,8 @@ void CComPort::ReopenVanishedPort()
     // the same way to another node is somebody else's terminal. A link made anew leads to a
     // new one.
     const platform::DeviceRoute route = platform::traceDevice(status.device);
-    const bool numberReused = platform::isPseudoTerminal(m_route[slot].target) && route == m_route[slot] && !line.deviceStillThere();
+    const bool numberReused = platform::isPseudoTerminal(m_route[slot].target) && route == m_route[slot] &&
+                              (m_nodeGone[slot] || !line.deviceStillThere());
     if (route.target.isEmpty() || numberReused) {
         status.fault = VanishedFault(slot);
         return;
@@ -168,6 +170,7 @@ void CComPort::LineBroke()
     m_retryClock[slot].start();
     if (!line.deviceStillThere()) {
         line.close();
+        m_nodeGone[slot] = true;
         status.fault = VanishedFault(slot);
         return;
     }

@@ -67,6 +67,9 @@ private:
     QElapsedTimer m_retryClock[2];  // since the last failed open or retry
     LineStatus m_status[2];
     platform::DeviceRoute m_route[2];  // where the device path led when the port last opened
+    // The device's node went away while open: a node made again under the same name is a new one,
+    // even where the file system gives it the same number, inode and (coarse) change time.
+    bool m_nodeGone[2] = {false, false};
 };
 
 // Closes every port opened in this process, and with them their locks: for ways out of the
