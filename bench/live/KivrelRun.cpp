@@ -100,4 +100,12 @@ bool KivrelRun::start(XServer& screen, const std::string& program, const std::st
     return false;
 }
 
+void KivrelRun::startOn(XServer& screen, const std::string& program, const PseudoTerminal& line)
+{
+    if (!line.isOpen())
+        fail("no pseudo-terminal");
+    if (!start(screen, program, line.slavePath()))
+        fail("kivrel showed no maximized, painted window");
+}
+
 }  // namespace bench

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "PseudoTerminal.h"
 #include "XServer.h"
 
 namespace bench {
@@ -29,6 +30,8 @@ struct KivrelRun {
 
     // Starts the program (a kivrel binary) on the device and waits for its maximized window and first picture.
     bool start(XServer& screen, const std::string& program, const std::string& device, int timeoutMs = 15000);
+    // Starts it on the pseudo-terminal line; a line or window that does not come ends the benchmark.
+    void startOn(XServer& screen, const std::string& program, const PseudoTerminal& line);
 };
 
 }  // namespace bench

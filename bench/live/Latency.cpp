@@ -27,11 +27,8 @@ LatencyFigures measureLoneBytes(XServer& screen, const std::string& program, int
 {
     std::fprintf(stderr, "%s: byte-to-pixel latency after %g to %g ms of quiet, %d trials...\n", program.c_str(), minPauseMs, maxPauseMs, trials);
     PseudoTerminal pty;
-    if (!pty.isOpen())
-        fail("no pseudo-terminal");
     KivrelRun kivrel;
-    if (!kivrel.start(screen, program, pty.slavePath()))
-        fail("kivrel showed no maximized, painted window");
+    kivrel.startOn(screen, program, pty);
     const PlotLayout layout = layoutOf(kivrel);
     LatencyFigures figures;
     std::vector<unsigned char> ring(size_t(layout.ringLength), 0);
@@ -85,11 +82,8 @@ LatencyFigures measureSteadyFlow(XServer& screen, const std::string& program, in
     std::fprintf(stderr, "%s: byte-to-pixel latency in a steady flow, %d trials...\n", program.c_str(), trials);
     constexpr unsigned char kFlowLow = 0x10, kFlowHigh = 0x60, kMark = 0xF0;
     PseudoTerminal line;
-    if (!line.isOpen())
-        fail("no pseudo-terminal");
     KivrelRun kivrel;
-    if (!kivrel.start(screen, program, line.slavePath()))
-        fail("kivrel showed no maximized, painted window");
+    kivrel.startOn(screen, program, line);
     const PlotLayout layout = layoutOf(kivrel);
     LineFeed feed(line, 10, kFlowLow, kFlowHigh);
     feed.run(2000);  // a flow under way, not its start

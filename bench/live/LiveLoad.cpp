@@ -16,11 +16,8 @@ LiveFigures measureLive(XServer& screen, const std::string& program, double peri
     std::fprintf(stderr, "%s at %d x %d, %s, %d s...\n", program.c_str(), screen.width(), screen.height(),
                  periodMs > 0 ? ("960 bytes/s every " + std::to_string(int(periodMs)) + " ms").c_str() : "quiet line", seconds);
     PseudoTerminal line;
-    if (!line.isOpen())
-        fail("no pseudo-terminal");
     KivrelRun kivrel;
-    if (!kivrel.start(screen, program, line.slavePath()))
-        fail("kivrel showed no maximized, painted window");
+    kivrel.startOn(screen, program, line);
     std::optional<LineFeed> feed;
     if (periodMs > 0)
         feed.emplace(line, periodMs);
