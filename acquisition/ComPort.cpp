@@ -104,6 +104,20 @@ bool CComPort::OpenPort(int nPort)
     return m_status[CurrentSlot()].fault == LineFault::None;
 }
 
+void CComPort::ClosePort(int nPort)
+{
+    SelectSlot(nPort);
+    const int slot = CurrentSlot();
+    if (const HANDLE line = *m_phCurrent) {
+        std::erase_if(openPorts(), [line](const std::unique_ptr<platform::SerialLine>& held) { return held.get() == line; });
+        *m_phCurrent = INVALID_HANDLE_VALUE;
+    }
+    m_retryClock[slot].invalidate();
+    m_status[slot] = {};
+    m_route[slot] = {};
+    m_nodeGone[slot] = false;
+}
+
 LineFault CComPort::VanishedFault(int slot) const
 {
     const platform::DeviceRoute& route = m_route[slot];

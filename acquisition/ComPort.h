@@ -31,6 +31,10 @@ public:
     // was asked of is left alone.
     void RetryOpen(int nPort);
 
+    // Lets go of nPort's line at once (its lock file, exclusive mode and wake) and forgets the
+    // open: the slot is as if no open was ever asked of it, until OpenPort is called again.
+    void ClosePort(int nPort);
+
     // Takes up to 1024 of the bytes waiting on the port, never waiting for more. Returns -1
     // when the slot holds no port, 0 when nothing was read, else the count, with *ppData set
     // to m_rxBuffer.

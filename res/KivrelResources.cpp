@@ -30,6 +30,13 @@ const AfxMenuEntry kMenu[] = {
     {K::Item, "&Toolbar", ID_VIEW_TOOLBAR},
     {K::Item, "&Status Bar", ID_VIEW_STATUS_BAR},
     {K::EndPopup, nullptr, 0},
+    {K::Popup, "&Line", 0},
+    {K::Item, "&Choose Line...\tCtrl+L", ID_LINE_CHOOSE},
+    {K::Separator, nullptr, 0},
+    {K::Item, "&Freeze\tSpace", ID_LINE_FREEZE},
+    {K::Item, "&Record...\tCtrl+R", ID_LINE_RECORD},
+    {K::Item, "&Export Samples...\tCtrl+E", ID_LINE_EXPORT},
+    {K::EndPopup, nullptr, 0},
     {K::Popup, "&Help", 0},
     {K::Item, "&About kivrel...", ID_APP_ABOUT},
     {K::EndPopup, nullptr, 0},
@@ -49,6 +56,10 @@ const AfxAccelEntry kAccelerators[] = {
     {Qt::SHIFT | Qt::Key_Insert, ID_EDIT_PASTE},
     {QKeyCombination(Qt::Key_F6), ID_NEXT_PANE},
     {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE},
+    {Qt::CTRL | Qt::Key_L, ID_LINE_CHOOSE},
+    {QKeyCombination(Qt::Key_Space), ID_LINE_FREEZE},
+    {Qt::CTRL | Qt::Key_R, ID_LINE_RECORD},
+    {Qt::CTRL | Qt::Key_E, ID_LINE_EXPORT},
 };
 
 // Version 1, 16 x 15 images, five items: New, Open, Save, a separator, About.
@@ -81,6 +92,10 @@ const AfxStringEntry kStrings[] = {
     {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
     {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
     {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
+    {ID_LINE_CHOOSE, "Choose the serial line to read, on this machine or across the network\nChoose Line"},
+    {ID_LINE_FREEZE, "Hold the picture while the line is read on\nFreeze"},
+    {ID_LINE_RECORD, "Record every byte the line sends to a WAV file, or stop recording\nRecord"},
+    {ID_LINE_EXPORT, "Export the samples on screen to a CSV or WAV file\nExport Samples"},
 };
 
 }  // namespace

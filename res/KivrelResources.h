@@ -6,4 +6,10 @@
 
 inline constexpr UINT IDR_MAINFRAME = 128;
 
+// The "Line" menu's commands: what the program offers beyond its original four menus.
+inline constexpr UINT ID_LINE_CHOOSE = 32771;
+inline constexpr UINT ID_LINE_FREEZE = 32772;
+inline constexpr UINT ID_LINE_RECORD = 32773;
+inline constexpr UINT ID_LINE_EXPORT = 32774;
+
 const AfxResourceSet& KivrelResources();

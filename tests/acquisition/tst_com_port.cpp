@@ -566,6 +566,37 @@ private slots:
         QCOMPARE(readUntil(port, 4), QByteArray("free"));
     }
 
+    // Letting go of a line frees it for others at once (lock file, flock, exclusive mode), and
+    // the slot stays empty: no retry takes it up again behind the user's back.
+    void closePortLetsGoAtOnce()
+    {
+        CComPort port;
+        QVERIFY(port.OpenPort(0));
+        port.ClosePort(0);
+        OtherHolder flock(OtherHolder::ExclusiveFlock, m_pty->slavePath());
+        QVERIFY(flock.held());
+        flock.release();
+        OtherHolder lock(OtherHolder::LockFile, m_pty->slavePath());
+        QVERIFY(lock.held());
+        lock.release();
+        const int fd = ::open(m_pty->slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(fd >= 0);
+        int exclusive = 1;
+        QCOMPARE(ioctl(fd, TIOCGEXCL, &exclusive), 0);
+        ::close(fd);
+        QCOMPARE(exclusive, 0);
+
+        unsigned char* data = nullptr;
+        QVERIFY(m_pty->write("after"));
+        for (int i = 0; i < 12; ++i) {
+            QTest::qWait(50);
+            QCOMPARE(tick(port, &data), -1);
+        }
+        QVERIFY(!port.HoldsPort(0));
+        QVERIFY(port.OpenPort(0));
+        QCOMPARE(readUntil(port, 5), QByteArray("after"));
+    }
+
     // A hang-up breaks the open descriptor while the device stays where it was: the line is
     // opened again and reading goes on; it did not go away.
     void hangUpIsNotAVanishedDevice()

@@ -78,7 +78,10 @@ private slots:
         QTest::newRow("Edit") << 1 << "&Edit"
                               << QStringList{"&Undo\tCtrl+Z=57643", "-", "Cu&t\tCtrl+X=57635", "&Copy\tCtrl+C=57634", "&Paste\tCtrl+V=57637"};
         QTest::newRow("View") << 2 << "&View" << QStringList{"&Toolbar=59392", "&Status Bar=59393"};
-        QTest::newRow("Help") << 3 << "&Help" << QStringList{"&About kivrel...=57664"};
+        QTest::newRow("Line") << 3 << "&Line"
+                              << QStringList{"&Choose Line...\tCtrl+L=32771", "-", "&Freeze\tSpace=32772", "&Record...\tCtrl+R=32773",
+                                             "&Export Samples...\tCtrl+E=32774"};
+        QTest::newRow("Help") << 4 << "&Help" << QStringList{"&About kivrel...=57664"};
     }
 
     void menus()
@@ -89,8 +92,8 @@ private slots:
         Sandbox box;
         auto app = StartApp({});
         CMainFrame* frame = app->Frame();
-        QCOMPARE(frame->GetTopMenus().size(), 4);
-        QCOMPARE(frame->GetMainWindow()->menuBar()->actions().size(), 4);
+        QCOMPARE(frame->GetTopMenus().size(), 5);
+        QCOMPARE(frame->GetMainWindow()->menuBar()->actions().size(), 5);
         QMenu* menu = frame->GetTopMenus()[index];
         QCOMPARE(frame->GetMainWindow()->menuBar()->actions()[index], menu->menuAction());
         QCOMPARE(menu->title(), title);
@@ -98,7 +101,7 @@ private slots:
         QCOMPARE(itemsOf(menu), items);
     }
 
-    // The thirteen accelerators and nothing else.
+    // The thirteen original accelerators, the Line menu's four, and nothing else.
     void accelerators()
     {
         const QList<QPair<QKeySequence, UINT>> expected{
@@ -109,6 +112,8 @@ private slots:
             {QKeySequence(Qt::SHIFT | Qt::Key_Delete), ID_EDIT_CUT},  {QKeySequence(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY},
             {QKeySequence(Qt::SHIFT | Qt::Key_Insert), ID_EDIT_PASTE}, {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
             {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
+            {QKeySequence(Qt::CTRL | Qt::Key_L), 32771},              {QKeySequence(Qt::Key_Space), 32772},
+            {QKeySequence(Qt::CTRL | Qt::Key_R), 32773},              {QKeySequence(Qt::CTRL | Qt::Key_E), 32774},
         };
         Sandbox box;
         auto app = StartApp({});
