@@ -593,8 +593,9 @@ private slots:
             QCOMPARE(tick(port, &data), -1);
         }
         QVERIFY(!port.HoldsPort(0));
-        QVERIFY(port.OpenPort(0));
-        QCOMPARE(readUntil(port, 5), QByteArray("after"));
+        QVERIFY(port.OpenPort(0));  // purges what came while it was let go, as any open does
+        QVERIFY(m_pty->write("again"));
+        QCOMPARE(readUntil(port, 5), QByteArray("again"));
     }
 
     // A hang-up breaks the open descriptor while the device stays where it was: the line is
