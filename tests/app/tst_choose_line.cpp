@@ -50,6 +50,9 @@ void typeLine(CLineChooser* chooser, const QString& line, const QString& rate = 
 QString keptLine(const Sandbox& box) { return box.Settings()->value(QString::fromUtf8(SETTINGS_COM1_DEVICE)).toString(); }
 QVariant keptRate(const Sandbox& box) { return box.Settings()->value(QString::fromUtf8(SETTINGS_COM1_BAUD)); }
 
+// Whether the view sleeps until the line it holds has bytes: a new line must wake it otherwise.
+bool viewSleeps(CMainFrame* frame) { return dynamic_cast<CKivrelView*>(frame->GetActiveView())->m_nPollInterval == 0; }
+
 }  // namespace
 
 class TestChooseLine : public QObject {
@@ -89,6 +92,7 @@ private slots:
         QCOMPARE(frame->GetMessageText(), QStringLiteral("Ready"));
         QVERIFY(QFileInfo::exists(lockFileOf(*m_first)));
         QVERIFY(!QFileInfo::exists(lockFileOf(*m_second)));
+        QTRY_VERIFY_WITH_TIMEOUT(viewSleeps(frame), kDeadlineMs);
 
         CLineChooser* chooser = openChooser(frame);
         QVERIFY(chooser);
@@ -154,6 +158,7 @@ private slots:
         const QString missing = box.path(QStringLiteral("ttyGONE"));
         auto app = StartApp({QStringLiteral("--port=%1").arg(QString::fromStdString(m_first->slavePath()))}, true);
         CMainFrame* frame = app->Frame();
+        QTRY_VERIFY_WITH_TIMEOUT(viewSleeps(frame), kDeadlineMs);
         CLineChooser* chooser = openChooser(frame);
         QVERIFY(chooser);
         typeLine(chooser, missing);
