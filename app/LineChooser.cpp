@@ -50,7 +50,7 @@ CLineChooser::CLineChooser(const QString& line, qint32 baudRate, SerialDeviceSou
     m_devices->setUniformRowHeights(true);
     m_devices->setAllColumnsShowFocus(true);
     m_devices->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_devices->setMinimumWidth(560);
+    m_devices->setMinimumWidth(720);
 
     m_rate->setEditable(true);
     m_rate->setInsertPolicy(QComboBox::NoInsert);

@@ -61,8 +61,11 @@ void CMainFrame::OpenMenuBarOnF10()
 void CMainFrame::ChooseLineOnStateDoubleClick()
 {
     // The message pane, where the line's state shows, is the status bar's first pane.
-    if (auto* pane = m_statusBar.GetSafeWidget()->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        CallOnDoubleClick(pane, [this] { SendCommand(ID_LINE_CHOOSE); });
+    auto* pane = m_statusBar.GetSafeWidget()->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!pane)
+        return;
+    pane->setToolTip(QObject::tr("Double-click to choose the line"));
+    CallOnDoubleClick(pane, [this] { SendCommand(ID_LINE_CHOOSE); });
 }
 
 void CMainFrame::OnLineChoose()
@@ -81,5 +84,6 @@ void CMainFrame::TakeLine(const QString& line, qint32 baudRate)
     SetPortBaudRate(port, baudRate);
     if (auto* view = dynamic_cast<CKivrelView*>(GetActiveView()))
         view->ChangeLine();
-    RememberLine(*AfxGetApp()->OpenSettings(), line, baudRate);
+    // Kept as the port names it, as --port keeps what it was given.
+    RememberLine(*AfxGetApp()->OpenSettings(), SerialDeviceForPortName(port), SerialBaudRateForPortName(port));
 }
