@@ -1,6 +1,10 @@
 // Choosing the line in the window: the old line let go at once, the new one read at its rate
 // and kept for the next start; leaving the chooser changes nothing.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -19,12 +23,21 @@ namespace {
 
 constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
 
-// The lock file every serial tool looks for: "LCK.." and the path after /dev/, "/" made "_".
-QString lockFileOf(const PseudoTerminal& pty)
+// Whether the device is held as serial tools hold one: by its lock file ("LCK.." and the path
+// after /dev/, "/" made "_"; where the lock folder may be written), its exclusive mode or an
+// exclusive flock.
+bool held(const PseudoTerminal& pty)
 {
-    QString name = QString::fromStdString(pty.slavePath()).mid(5);
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return QStringLiteral("/run/lock/LCK..") + name;
+    QString lockName = QString::fromStdString(pty.slavePath()).mid(5);
+    lockName.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (QFileInfo::exists(QStringLiteral("/run/lock/LCK..") + lockName))
+        return true;
+    const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return true;
+    const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
 }
 
 CLineChooser* openChooser(CMainFrame* frame)
@@ -78,8 +91,8 @@ private slots:
         m_second.reset();
     }
 
-    // Enter in the chooser lets go of the line held at once (its lock file is gone before
-    // anything else happens), opens the one typed at the rate typed, reads it, and keeps both
+    // Enter in the chooser lets go of the line held at once (its lock file, exclusive mode and
+    // flock are gone before anything else happens), opens the one typed at the rate typed, reads it, and keeps both
     // for the next start: a link to a terminal is a path, so it is kept.
     void takesTheChosenLine()
     {
@@ -90,8 +103,8 @@ private slots:
         QVERIFY(app->initResult);
         CMainFrame* frame = app->Frame();
         QCOMPARE(frame->GetMessageText(), QStringLiteral("Ready"));
-        QVERIFY(QFileInfo::exists(lockFileOf(*m_first)));
-        QVERIFY(!QFileInfo::exists(lockFileOf(*m_second)));
+        QVERIFY(held(*m_first));
+        QVERIFY(!held(*m_second));
         QTRY_VERIFY_WITH_TIMEOUT(viewSleeps(frame), kDeadlineMs);
 
         CLineChooser* chooser = openChooser(frame);
@@ -99,8 +112,8 @@ private slots:
         QCOMPARE(chooser->findChild<QLineEdit*>(QStringLiteral("address"))->text(), QString::fromStdString(m_first->slavePath()));
         typeLine(chooser, board, QStringLiteral("115200"));
         QTest::keyClick(chooser->findChild<QLineEdit*>(QStringLiteral("address")), Qt::Key_Return);
-        QVERIFY(!QFileInfo::exists(lockFileOf(*m_first)));
-        QVERIFY(QFileInfo::exists(lockFileOf(*m_second)));
+        QVERIFY(!held(*m_first));
+        QVERIFY(held(*m_second));
         QCOMPARE(m_second->lineRate(), 115200);
         QCOMPARE(frame->GetMessageText(), QStringLiteral("Ready"));
         QCOMPARE(SerialDeviceForPortName(QStringLiteral("COM1")), board);
@@ -141,8 +154,8 @@ private slots:
         else
             QTest::keyClick(chooser->findChild<QLineEdit*>(QStringLiteral("address")), Qt::Key_Escape);
         QVERIFY(!chooser->isVisible());
-        QVERIFY(QFileInfo::exists(lockFileOf(*m_first)));
-        QVERIFY(!QFileInfo::exists(lockFileOf(*m_second)));
+        QVERIFY(held(*m_first));
+        QVERIFY(!held(*m_second));
         QCOMPARE(SerialDeviceForPortName(QStringLiteral("COM1")), first);
         QCOMPARE(SerialBaudRateForPortName(QStringLiteral("COM1")), 9600);
         QCOMPARE(keptLine(box), kept);
@@ -163,7 +176,7 @@ private slots:
         QVERIFY(chooser);
         typeLine(chooser, missing);
         QTest::keyClick(chooser->findChild<QLineEdit*>(QStringLiteral("address")), Qt::Key_Return);
-        QVERIFY(!QFileInfo::exists(lockFileOf(*m_first)));
+        QVERIFY(!held(*m_first));
         QCOMPARE(frame->GetMessageText(), QStringLiteral("COM1 (%1): not found").arg(missing));
         QVERIFY(app->messages.isEmpty());
         QCOMPARE(keptLine(box), missing);
