@@ -64,7 +64,13 @@ CLineChooser::CLineChooser(const QString& line, qint32 baudRate, SerialDeviceSou
     plain.setNumberOptions(QLocale::RejectGroupSeparator);
     rates->setLocale(plain);
     m_rate->setValidator(rates);
-    m_rate->setCurrentText(QString::number(baudRate));
+    // The rate in force has its place in the list, so the arrows step on from there.
+    int inForce = 0;
+    while (inForce < m_rate->count() && m_rate->itemText(inForce).toInt() < baudRate)
+        ++inForce;
+    if (m_rate->itemText(inForce).toInt() != baudRate)
+        m_rate->insertItem(inForce, QString::number(baudRate));
+    m_rate->setCurrentIndex(inForce);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buddyLabel(tr("&Line:"), m_address));

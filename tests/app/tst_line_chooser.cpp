@@ -169,6 +169,34 @@ private slots:
         QCOMPARE(chooser.chooser.isVisible(), rate == 0);
     }
 
+    // The arrows step through the common rates from the rate in force, which takes its place
+    // among them.
+    void rateByTheArrows_data()
+    {
+        QTest::addColumn<int>("inForce");
+        QTest::addColumn<QString>("down");
+        QTest::addColumn<QString>("up");
+        QTest::newRow("listed") << 9600 << "19200" << "4800";
+        QTest::newRow("not listed") << 250000 << "460800" << "230400";
+        QTest::newRow("above the list") << 4000000 << "4000000" << "2000000";
+    }
+
+    void rateByTheArrows()
+    {
+        QFETCH(int, inForce);
+        QFETCH(QString, down);
+        QFETCH(QString, up);
+        ShownChooser shown(&m_devices, QStringLiteral("/dev/ttyS0"), inForce);
+        QVERIFY(shown.activated);
+        QCOMPARE(shown.rate()->currentText(), QString::number(inForce));
+        QTest::keyClick(shown.rate(), Qt::Key_Down);
+        QCOMPARE(shown.rate()->currentText(), down);
+        QTest::keyClick(shown.rate(), Qt::Key_Up);
+        QTest::keyClick(shown.rate(), Qt::Key_Up);
+        QCOMPARE(shown.rate()->currentText(), up);
+        QCOMPARE(shown.chooser.BaudRate(), up.toInt());
+    }
+
     // The list shows what the system tells of each device, under its stable name where it has
     // one; Tab reaches the list, the arrows choose in it and Enter takes the choice, by that name.
     void listChosenWithTheKeyboard()
