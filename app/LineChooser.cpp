@@ -94,7 +94,7 @@ CLineChooser::CLineChooser(const QString& line, qint32 baudRate, SerialDeviceSou
     connect(m_address, &QLineEdit::textChanged, this, &CLineChooser::UpdateOk);
     connect(m_rate, &QComboBox::currentTextChanged, this, &CLineChooser::UpdateOk);
     connect(m_devices, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { DeviceSelected(item); });
-    // Enter on a device, or a double click, takes it.
+    // A double click on a device takes it, as Enter on it does through OK.
     connect(m_devices, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (m_buttons->button(QDialogButtonBox::Ok)->isEnabled())
             accept();
