@@ -2,6 +2,7 @@
 // The application: start-up, the document template, settings, the command line and the
 // desktop registration.
 
+#include "app/RememberedLine.h"
 #include "framework/WinApp.h"
 
 class CKivrelApp : public CWinApp {
@@ -22,5 +23,3 @@ private:
 };
 
 inline constexpr const char* SETTINGS_REGISTRY_KEY = "Local AppWizard-Generated Applications";
-inline constexpr const char* SETTINGS_COM1_DEVICE = "Settings/COM1";
-inline constexpr const char* SETTINGS_COM1_BAUD = "Settings/COM1Baud";

@@ -1,11 +1,18 @@
 #include "app/MainFrame.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QShortcut>
 
+#include "acquisition/PortNames.h"
+#include "app/DoubleClicks.h"
+#include "app/LineChooser.h"
+#include "app/RememberedLine.h"
 #include "framework/AfxIds.h"
+#include "framework/WinApp.h"
 #include "res/KivrelResources.h"
+#include "view/KivrelView.h"
 
 const UINT g_indicators[4] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
@@ -13,6 +20,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
+    ON_COMMAND(ID_LINE_CHOOSE, OnLineChoose)
 END_MESSAGE_MAP()
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) { return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE; }
@@ -34,6 +42,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* lpCreateStruct)
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_toolBar, 0, nullptr);
     OpenMenuBarOnF10();
+    ChooseLineOnStateDoubleClick();
     return 0;
 }
 
@@ -47,4 +56,34 @@ void CMainFrame::OpenMenuBarOnF10()
         if (!menus.isEmpty())
             window->menuBar()->setActiveAction(menus.first());
     });
+}
+
+void CMainFrame::ChooseLineOnStateDoubleClick()
+{
+    // The message pane, where the line's state shows, is the status bar's first pane.
+    auto* pane = m_statusBar.GetSafeWidget()->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!pane)
+        return;
+    pane->setToolTip(QObject::tr("Double-click to choose the line"));
+    CallOnDoubleClick(pane, [this] { SendCommand(ID_LINE_CHOOSE); });
+}
+
+void CMainFrame::OnLineChoose()
+{
+    const QString port = QStringLiteral("COM1");
+    auto* chooser = new CLineChooser(SerialDeviceForPortName(port), SerialBaudRateForPortName(port), PresentSerialDevices, GetMainWindow());
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(chooser, &QDialog::accepted, chooser, [this, chooser] { TakeLine(chooser->Line(), chooser->BaudRate()); });
+    chooser->open();
+}
+
+void CMainFrame::TakeLine(const QString& line, qint32 baudRate)
+{
+    const QString port = QStringLiteral("COM1");
+    SetPortDevice(port, line);
+    SetPortBaudRate(port, baudRate);
+    if (auto* view = dynamic_cast<CKivrelView*>(GetActiveView()))
+        view->ChangeLine();
+    // Kept as the port names it, as --port keeps what it was given.
+    RememberLine(*AfxGetApp()->OpenSettings(), SerialDeviceForPortName(port), SerialBaudRateForPortName(port));
 }

@@ -15,6 +15,8 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(CREATESTRUCT* lpCreateStruct);
+    // Line > Choose Line: the chooser, window-modal; what it takes is read from then on and kept.
+    void OnLineChoose();
 
     CStatusBar m_statusBar;
     CToolBar m_toolBar;
@@ -23,4 +25,6 @@ public:
 
 private:
     void OpenMenuBarOnF10();
+    void ChooseLineOnStateDoubleClick();
+    void TakeLine(const QString& line, qint32 baudRate);
 };

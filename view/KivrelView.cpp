@@ -59,6 +59,17 @@ void CKivrelView::OnBytesArrived()
     DispatchTimer(POLL_TIMER_ID);
 }
 
+void CKivrelView::ChangeLine()
+{
+    m_comPort.ClosePort(m_nPort);
+    m_comPort.OpenPort(m_nPort);
+    m_lineState.Show(m_comPort, m_nPort, GetParentFrame());
+    // The next tick reads what the new line has and sets the pace from there.
+    SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
+    m_nPollInterval = POLL_INTERVAL_MS;
+    g_bTimerStarted = TRUE;
+}
+
 void CKivrelView::PaceNextTick(int n)
 {
     if (!m_comPort.HoldsPort(m_nPort)) {

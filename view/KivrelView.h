@@ -29,6 +29,9 @@ public:
     void OnTimer(UINT_PTR nIDEvent);
     // The port has bytes after a quiet spell: read and paint at once, then go on at the poll's pace.
     void OnBytesArrived();
+    // COM1 was set to another line or rate: lets go of the line held at once, opens the new one
+    // (or says why it did not open) and reads it from now on at the poll's pace.
+    void ChangeLine();
     // Asks for a repaint of the columns that count samples appended at write position from
     // change; nothing else of the picture changes with them.
     void InvalidateTrace(int from, int count);

@@ -1,0 +1,195 @@
+#include "app/LineChooser.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/LineAddress.h"
+
+namespace {
+
+constexpr qint32 kCommonRates[] = {300,    600,    1200,   2400,   4800,    9600,    19200,   38400,   57600,
+                                   115200, 230400, 460800, 500000, 921600, 1000000, 1500000, 2000000, 3000000};
+
+enum Column { NameColumn, PathColumn, DescriptionColumn, MakerColumn, SerialNumberColumn, ColumnCount };
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
+
+}  // namespace
+
+CLineChooser::CLineChooser(const QString& line, qint32 baudRate, SerialDeviceSource devices, QWidget* parent)
+    : QDialog(parent), m_source(std::move(devices)), m_relist(new QTimer(this)), m_address(new QLineEdit), m_devices(new QTreeWidget),
+      m_rate(new QComboBox), m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel))
+{
+    setWindowTitle(tr("Choose Line"));
+    m_address->setObjectName(QStringLiteral("address"));
+    m_devices->setObjectName(QStringLiteral("devices"));
+    m_rate->setObjectName(QStringLiteral("rate"));
+
+    m_address->setText(line);
+    m_address->selectAll();
+    m_address->setFocus();
+    auto* forms = new QLabel(tr("A device (/dev/ttyUSB0, ttyUSB0, COM1), tcp://HOST:PORT or rfc2217://HOST:PORT"));
+    forms->setEnabled(false);
+
+    m_devices->setColumnCount(ColumnCount);
+    m_devices->setHeaderLabels({tr("Line"), tr("Device"), tr("Description"), tr("Maker"), tr("Serial number")});
+    m_devices->setRootIsDecorated(false);
+    m_devices->setUniformRowHeights(true);
+    m_devices->setAllColumnsShowFocus(true);
+    m_devices->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_devices->setMinimumWidth(720);
+
+    m_rate->setEditable(true);
+    m_rate->setInsertPolicy(QComboBox::NoInsert);
+    // Completing "5760" to "57600" would take a rate nobody typed.
+    m_rate->setCompleter(nullptr);
+    for (const qint32 rate : kCommonRates)
+        m_rate->addItem(QString::number(rate));
+    // Whole numbers only, without group separators, whatever the user's locale writes.
+    auto* rates = new QIntValidator(1, MAX_BAUD_RATE, m_rate);
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator);
+    rates->setLocale(plain);
+    m_rate->setValidator(rates);
+    // The rate in force has its place in the list, so the arrows step on from there.
+    int inForce = 0;
+    while (inForce < m_rate->count() && m_rate->itemText(inForce).toInt() < baudRate)
+        ++inForce;
+    if (m_rate->itemText(inForce).toInt() != baudRate)
+        m_rate->insertItem(inForce, QString::number(baudRate));
+    m_rate->setCurrentIndex(inForce);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buddyLabel(tr("&Line:"), m_address));
+    layout->addWidget(m_address);
+    layout->addWidget(forms);
+    layout->addWidget(buddyLabel(tr("&Devices present:"), m_devices));
+    layout->addWidget(m_devices, 1);
+    auto* rateRow = new QHBoxLayout;
+    rateRow->addWidget(buddyLabel(tr("&Rate (baud):"), m_rate));
+    rateRow->addWidget(m_rate);
+    rateRow->addStretch(1);
+    layout->addLayout(rateRow);
+    layout->addWidget(m_buttons);
+    setTabOrder(m_address, m_devices);
+    setTabOrder(m_devices, m_rate);
+    setTabOrder(m_rate, m_buttons->button(QDialogButtonBox::Ok));
+    setTabOrder(m_buttons->button(QDialogButtonBox::Ok), m_buttons->button(QDialogButtonBox::Cancel));
+
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_address, &QLineEdit::textChanged, this, &CLineChooser::UpdateOk);
+    connect(m_rate, &QComboBox::currentTextChanged, this, &CLineChooser::UpdateOk);
+    connect(m_devices, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { DeviceSelected(item); });
+    // A double click on a device takes it, as Enter on it does through OK.
+    connect(m_devices, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (m_buttons->button(QDialogButtonBox::Ok)->isEnabled())
+            accept();
+    });
+    connect(m_relist, &QTimer::timeout, this, &CLineChooser::ListDevices);
+    m_relist->setInterval(RELIST_MS);
+
+    m_listed = m_source();
+    ShowDevices(QString());
+    UpdateOk();
+}
+
+QString CLineChooser::Line() const { return LineForAddress(m_address->text()); }
+
+qint32 CLineChooser::BaudRate() const
+{
+    QString text = m_rate->currentText();
+    int position = 0;
+    return m_rate->validator()->validate(text, position) == QValidator::Acceptable ? text.toInt() : 0;
+}
+
+void CLineChooser::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_relist->start();
+}
+
+void CLineChooser::hideEvent(QHideEvent* event)
+{
+    m_relist->stop();
+    QDialog::hideEvent(event);
+}
+
+void CLineChooser::ListDevices()
+{
+    const QList<NamedSerialDevice> listed = m_source();
+    if (listed == m_listed)
+        return;
+    QSet<QString> before;
+    for (const NamedSerialDevice& device : std::as_const(m_listed))
+        before.insert(device.name);
+    QString chosen;
+    QSet<QString> present;
+    for (const NamedSerialDevice& device : listed) {
+        present.insert(device.name);
+        if (!before.contains(device.name)) {
+            m_new.insert(device.name);
+            chosen = device.name;
+        }
+    }
+    m_new.intersect(present);
+    m_listed = listed;
+    ShowDevices(chosen);
+}
+
+void CLineChooser::ShowDevices(const QString& chosen)
+{
+    const QTreeWidgetItem* current = m_devices->currentItem();
+    // A device that just came is the one chosen; else the selection stays where it was, or on
+    // the current line when the chooser opens.
+    const QString selected = !chosen.isEmpty() ? chosen : current ? current->data(NameColumn, Qt::UserRole).toString() : Line();
+    m_listing = true;
+    m_devices->clear();
+    QTreeWidgetItem* select = nullptr;
+    for (const NamedSerialDevice& device : std::as_const(m_listed)) {
+        const bool isNew = m_new.contains(device.name);
+        auto* item = new QTreeWidgetItem(m_devices);
+        item->setText(NameColumn, isNew ? tr("%1 (new)").arg(device.name) : device.name);
+        item->setData(NameColumn, Qt::UserRole, device.name);
+        item->setText(PathColumn, device.info.path == device.name ? QString() : device.info.path);
+        item->setText(DescriptionColumn, device.info.description);
+        item->setText(MakerColumn, device.info.manufacturer);
+        item->setText(SerialNumberColumn, device.info.serialNumber);
+        if (isNew) {
+            QFont bold = item->font(NameColumn);
+            bold.setBold(true);
+            for (int column = 0; column < ColumnCount; ++column)
+                item->setFont(column, bold);
+        }
+        if (!select && (device.name == selected || device.info.path == selected))
+            select = item;
+    }
+    if (select)
+        m_devices->setCurrentItem(select);
+    m_listing = false;
+    if (!chosen.isEmpty() && select)
+        DeviceSelected(select);
+}
+
+void CLineChooser::DeviceSelected(QTreeWidgetItem* item)
+{
+    if (m_listing || !item)
+        return;
+    m_address->setText(item->data(NameColumn, Qt::UserRole).toString());
+    m_address->selectAll();
+}
+
+void CLineChooser::UpdateOk() { m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!Line().isEmpty() && BaudRate() > 0); }

@@ -1,0 +1,56 @@
+#pragma once
+// The line chooser: which line COM1 reads, and at which rate. It opens on the current line, with
+// the serial devices present listed as they come and go; the device list and the rate are a
+// Tab away, Enter takes the line and Esc leaves everything as it was.
+
+#include <QDialog>
+#include <QSet>
+#include <functional>
+
+#include "app/NamedSerialDevices.h"
+
+class QComboBox;
+class QDialogButtonBox;
+class QLineEdit;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+using SerialDeviceSource = std::function<QList<NamedSerialDevice>()>;
+
+class CLineChooser : public QDialog {
+    Q_OBJECT
+
+public:
+    // Lists the devices devices answers, now and every RELIST_MS while the chooser shows.
+    CLineChooser(const QString& line, qint32 baudRate, SerialDeviceSource devices, QWidget* parent = nullptr);
+
+    // The line and rate chosen (see LineForAddress); OK is live only while both are whole.
+    QString Line() const;
+    qint32 BaudRate() const;
+
+    // Lists the devices again. A device that was not there before is marked new and chosen.
+    void ListDevices();
+
+    static constexpr int RELIST_MS = 1000;
+    static constexpr qint32 MAX_BAUD_RATE = 20000000;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void ShowDevices(const QString& chosen);
+    void DeviceSelected(QTreeWidgetItem* item);
+    void UpdateOk();
+
+    SerialDeviceSource m_source;
+    QList<NamedSerialDevice> m_listed;
+    QSet<QString> m_new;  // devices that came while the chooser was open, by name
+    bool m_listing = false;  // the list is being filled: its selection is not the user's
+    QTimer* m_relist;
+    QLineEdit* m_address;
+    QTreeWidget* m_devices;
+    QComboBox* m_rate;
+    QDialogButtonBox* m_buttons;
+};
