@@ -255,6 +255,44 @@ private slots:
         QCOMPARE(int(g_samples[last % g_ringLength]), int(static_cast<unsigned char>(bytes[last])));
     }
 
+    // Bytes that keep coming in short steps are read on in the same tick until none waits (a
+    // short step does not mean the line is quiet), up to the tick's bound of 256 steps; each
+    // step reaches the store and then the sink, in order. The sink sends the next step, so it
+    // is sure to wait when the read after it looks.
+    void tickReadsWhileBytesKeepComing_data()
+    {
+        QTest::addColumn<int>("moreSteps");  // steps sent after the first one
+        QTest::addColumn<int>("read");
+        QTest::addColumn<int>("left");
+        QTest::newRow("ten short steps") << 9 << 1000 << 0;
+        QTest::newRow("past the bound") << 1000 << 25600 << 100;
+    }
+
+    void tickReadsWhileBytesKeepComing()
+    {
+        QFETCH(int, moreSteps);
+        QFETCH(int, read);
+        QFETCH(int, left);
+        g_ringLength = SAMPLE_CAPACITY;
+        CComPort port;
+        QVERIFY(port.OpenPort(0));
+        const QByteArray bytes = Pattern(100 * (moreSteps + 1));
+        QVERIFY(Send(bytes.left(100)));
+        QByteArray seen;
+        int steps = 0;
+        const int n = PollPort(port, 0, [&](const unsigned char* data, int count) {
+            QCOMPARE(count, 100);
+            QCOMPARE(Stored(g_writeIndex - count, count), QByteArray(reinterpret_cast<const char*>(data), count));
+            seen.append(reinterpret_cast<const char*>(data), count);
+            if (++steps <= moreSteps)
+                QVERIFY(Send(bytes.mid(100 * steps, 100)));
+        });
+        QCOMPARE(n, read);
+        QCOMPARE(seen, bytes.left(read));
+        QCOMPARE(Stored(0, read), bytes.left(read));
+        QCOMPARE(m_pty->pendingOnSlave(), left);
+    }
+
     // The pace the view keeps after its first tick: a quiet open line costs no ticks (the timer
     // stops and the view sleeps until the device has bytes), a port that is not open is tried
     // again every half second.
