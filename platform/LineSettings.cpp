@@ -33,6 +33,15 @@ tcflag_t rateConstant(qint32 baudRate)
 
 }  // namespace
 
+bool rawLineSettingsHold(int fd)
+{
+    termios2 tio{};
+    if (ioctl(fd, TCGETS2, &tio) != 0)
+        return false;
+    return !(tio.c_lflag & (ECHO | ECHONL | ICANON | ISIG | IEXTEN)) && !(tio.c_iflag & (ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | PARMRK)) &&
+           (tio.c_cflag & CSIZE) == CS8 && !(tio.c_cflag & (PARENB | CSTOPB)) && tio.c_cc[VMIN] == 0 && tio.c_cc[VTIME] == 0;
+}
+
 bool applyRawLineSettings(int fd, qint32 baudRate)
 {
     termios2 tio{};

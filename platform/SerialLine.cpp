@@ -11,17 +11,22 @@
 #include <QFile>
 #include <QList>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/LineSettings.h"
+#include "platform/SerialDevices.h"
 #include "platform/UucpLock.h"
 
 namespace platform {
 
 namespace {
+
+// How long after an open the maker of a pseudo-terminal may still be setting it up.
+constexpr int MAKER_SETUP_MS = 250;
 
 QList<SerialLine*>& openLines()
 {
@@ -138,6 +143,15 @@ bool SerialLine::openRealPath(bool purge, bool exclusiveModeIsOurs, qint32 baudR
             wake();
     }, Qt::QueuedConnection);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { m_notifier->setEnabled(false); });
+    // A tool that makes a pseudo-terminal (socat) names it by a link first and sets its modes
+    // after: a line opened in between is put back to canonical mode, and its bytes stay unread
+    // until a newline comes. The settings are looked at again once that is surely done.
+    if (isPseudoTerminal(QFile::decodeName(path))) {
+        QTimer::singleShot(MAKER_SETUP_MS, m_notifier.get(), [this, baudRate] {
+            if (!rawLineSettingsHold(m_fd))
+                m_settingsAccepted = applyRawLineSettings(m_fd, baudRate);
+        });
+    }
     openLines().append(this);
     return true;
 }

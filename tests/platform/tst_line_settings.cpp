@@ -5,6 +5,7 @@
 
 #include "PseudoTerminal.h"
 #include "platform/LineSettings.h"
+#include "platform/SerialLine.h"
 
 namespace {
 
@@ -45,6 +46,31 @@ private slots:
         QCOMPARE(uint(tio.c_cflag & CBAUD), constant);
         QCOMPARE(pty.lineRate(), rate);
         QCOMPARE(uint(tio.c_cflag & CSIZE), uint(CS8));
+    }
+
+    // A tool that makes a pseudo-terminal links it first and sets its modes after (socat), so a
+    // line opened in between finds itself in canonical mode, its bytes unread until a newline.
+    // The line takes its raw settings back.
+    void settingsTakenBackFromTheMaker()
+    {
+        PseudoTerminal pty;
+        if (!pty.isOpen())
+            QSKIP("this machine offers no pseudo-terminals");
+        const int maker = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(maker >= 0);
+        platform::SerialLine line;
+        QVERIFY(line.open(QString::fromStdString(pty.slavePath()), 115200, true));
+        termios tio{};
+        QCOMPARE(tcgetattr(maker, &tio), 0);
+        tio.c_lflag |= ICANON | ECHO;
+        tio.c_iflag |= ICRNL;
+        QCOMPARE(tcsetattr(maker, TCSANOW, &tio), 0);
+        ::close(maker);
+        QVERIFY(pty.write("abc"));
+        QTRY_COMPARE_WITH_TIMEOUT(line.bytesWaiting(), qint64(3), 15000);
+        char bytes[4] = {};
+        QCOMPARE(line.read(bytes, 3), qint64(3));
+        QCOMPARE(QByteArray(bytes), QByteArray("abc"));
     }
 };
 
