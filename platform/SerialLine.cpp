@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -183,6 +184,15 @@ qint64 SerialLine::bytesWaiting() const
     int waiting = 0;
     if (m_fd < 0 || ioctl(m_fd, FIONREAD, &waiting) != 0)
         return -1;
+    if (waiting == 0) {
+        // The count covers only what the line discipline holds (4 KiB at most); what the driver
+        // received beyond that moves there later, from a kernel worker. A poll hands it over at
+        // once, so a fast board is read in full at each tick, not 4 KiB at a time.
+        pollfd line{m_fd, POLLIN, 0};
+        poll(&line, 1, 0);
+        if (ioctl(m_fd, FIONREAD, &waiting) != 0)
+            return -1;
+    }
     return waiting;
 }
 

@@ -41,7 +41,8 @@ public:
     // The group that owns the device when access was refused; the system's words for Other.
     const QString& failureDetail() const { return m_detail; }
 
-    // Bytes the driver holds, or -1 when the descriptor broke (hang-up, device gone).
+    // Bytes the driver holds, or -1 when the descriptor broke (hang-up, device gone). Bytes
+    // still on their way into the terminal are counted: none waits when this says 0.
     qint64 bytesWaiting() const;
     // Takes up to maxSize of the waiting bytes; -1 when the descriptor broke.
     qint64 read(char* data, qint64 maxSize);

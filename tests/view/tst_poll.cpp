@@ -225,7 +225,7 @@ private slots:
     }
 
     // Boards on native USB send as fast as they can, whatever the line rate: a tick reads on in
-    // steps of 1024 bytes while full steps come, and leaves nothing waiting in the terminal.
+    // steps of 1024 bytes until nothing waits, and leaves nothing in the terminal.
     void tickTakesTheBacklog_data()
     {
         QTest::addColumn<int>("rate");
@@ -234,6 +234,9 @@ private slots:
         QTest::newRow("9600 baud, 4000 bytes") << 9600 << 4000;
         QTest::newRow("115200 baud, 4000 bytes") << 115200 << 4000;
         QTest::newRow("921600 baud, 4000 bytes") << 921600 << 4000;
+        // The terminal's queue takes 4095 bytes; the rest waits in its driver, unseen by a count
+        // of what waits, until the queue has room.
+        QTest::newRow("9600 baud, 8000 bytes, beyond the queue") << 9600 << 8000;
     }
 
     void tickTakesTheBacklog()
@@ -245,8 +248,11 @@ private slots:
         m_view->KillTimer(POLL_TIMER_ID);
         ShowView();
         QVERIFY(g_ringLength >= 1500);
-        const QByteArray bytes = Pattern(sent);  // 4000: what a terminal's input queue holds at once
-        QVERIFY(Send(bytes));
+        const QByteArray bytes = Pattern(sent);
+        if (sent <= 4000)
+            QVERIFY(Send(bytes));
+        else
+            QVERIFY(m_pty->write(bytes.constData(), std::size_t(bytes.size())));
 
         m_view->OnTimer(POLL_TIMER_ID);
         QCOMPARE(m_pty->pendingOnSlave(), 0);
