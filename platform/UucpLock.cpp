@@ -199,7 +199,12 @@ UucpLock::Outcome UucpLock::take(const QList<QByteArray>& names)
     if (stat(names.last().constData(), &device) != 0)
         return Outcome::NoLockFolder;
     QByteArray writable;
+    QList<QByteArray> seen;  // on current systems /var/lock leads to /run/lock
     for (const QByteArray& folder : m_folders) {
+        char real[PATH_MAX];
+        if (!realpath(folder.constData(), real) || seen.contains(QByteArray(real)))
+            continue;
+        seen.append(QByteArray(real));
         for (const QByteArray& name : lockNames) {
             if (heldByOther(folder + '/' + name))
                 return Outcome::InUse;

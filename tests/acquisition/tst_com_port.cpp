@@ -653,7 +653,7 @@ private slots:
 
     // Letting a user open a root's terminal (chmod 666, chgrp dialout) changes the terminal's
     // node, not the terminal: a link made before still leads to a live line, and an open line
-    // stays open and keeps it (a second reader is refused, not let in as if the first were gone).
+    // keeps it (a second reader is refused; a hang-up reopens it, the device did not go).
     void modeChangesKeepTheLine_data()
     {
         QTest::addColumn<bool>("throughLink");
@@ -691,6 +691,16 @@ private slots:
         CComPort second;
         QVERIFY(!second.OpenPort(0));
         QCOMPARE(second.GetLineStatus(0).fault, LineFault::InUse);
+        // A hang-up after the change only reopens the line: its device is still there.
+        const int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const bool hungUp = fd >= 0 && ioctl(fd, TIOCVHANGUP) == 0;  // needs CAP_SYS_ADMIN
+        if (fd >= 0)
+            ::close(fd);
+        if (hungUp) {
+            unsigned char* data = nullptr;
+            QCOMPARE(tick(port, &data), 0);
+            QCOMPARE(port.GetLineStatus(0).fault, LineFault::None);
+        }
         QVERIFY(m_pty->write("live"));
         QCOMPARE(readUntil(port, 4), QByteArray("live"));
     }
