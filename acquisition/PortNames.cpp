@@ -18,6 +18,21 @@ QHash<QString, qint32>& baudRates()
     return rates;
 }
 
+// The serial device COMn stands for, or an empty string for any other name.
+QString ComDevice(const QString& name, Qt::CaseSensitivity sensitivity)
+{
+    if (!name.startsWith(QLatin1String("COM"), sensitivity))
+        return {};
+    const QStringView digits = QStringView(name).mid(3);
+    bool ok = !digits.isEmpty() && digits.front() != QLatin1Char('0');
+    for (const QChar digit : digits)
+        ok = ok && digit >= QLatin1Char('0') && digit <= QLatin1Char('9');
+    const int number = ok ? digits.toInt(&ok) : 0;
+    if (!ok)
+        return {};
+    return QStringLiteral("/dev/ttyS%1").arg(number - 1);
+}
+
 }  // namespace
 
 QString SerialDeviceForPortName(const QString& portName)
@@ -25,11 +40,16 @@ QString SerialDeviceForPortName(const QString& portName)
     const QString mapped = mappedDevices().value(portName);
     if (!mapped.isEmpty())
         return mapped;
-    bool ok = false;
-    const int number = portName.startsWith(QLatin1String("COM")) ? portName.mid(3).toInt(&ok) : 0;
-    if (!ok || number < 1)
-        return portName;
-    return QStringLiteral("/dev/ttyS%1").arg(number - 1);
+    const QString device = ComDevice(portName, Qt::CaseSensitive);
+    return device.isEmpty() ? portName : device;
+}
+
+QString LineForGivenName(const QString& name)
+{
+    if (name.startsWith(QLatin1String("tcp://")) || name.startsWith(QLatin1String("rfc2217://")))
+        return name;
+    const QString device = ComDevice(name, Qt::CaseInsensitive);
+    return device.isEmpty() ? platform::serialDevicePath(name) : device;
 }
 
 void SetPortDevice(const QString& portName, const QString& device)
@@ -37,7 +57,7 @@ void SetPortDevice(const QString& portName, const QString& device)
     if (device.isEmpty())
         mappedDevices().remove(portName);
     else
-        mappedDevices().insert(portName, platform::serialDevicePath(device));
+        mappedDevices().insert(portName, LineForGivenName(device));
 }
 
 qint32 SerialBaudRateForPortName(const QString& portName) { return baudRates().value(portName, DEFAULT_BAUD_RATE); }

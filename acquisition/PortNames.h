@@ -6,9 +6,13 @@
 // COMn is /dev/ttyS(n-1) unless the port was mapped to another device for this process.
 QString SerialDeviceForPortName(const QString& portName);
 
-// Maps a port name to a device for the rest of the process (COM1 through the --port option);
-// an empty device restores the default. The device is kept as the path it names now: a name
-// without a slash under /dev, a relative path from the current folder.
+// The line a name given by the user stands for, fixed when it is given: COMn (in any case) is
+// /dev/ttyS(n-1), a tcp:// or rfc2217:// address stays as it is, a name without a slash is the
+// device of that name under /dev, a relative path is taken from the current folder.
+QString LineForGivenName(const QString& name);
+
+// Maps a port name to a line for the rest of the process (COM1 through the --port option);
+// an empty device restores the default. The device is kept as LineForGivenName has it.
 void SetPortDevice(const QString& portName, const QString& device);
 
 inline constexpr qint32 DEFAULT_BAUD_RATE = 9600;

@@ -31,7 +31,7 @@ bool CKivrelApp::ApplyProgramOptions()
     QString device = settings->value(SETTINGS_COM1_DEVICE).toString();
     if (options.portGiven) {
         // Kept as the path it names from here: the next start may be from another folder.
-        device = platform::serialDevicePath(options.portDevice);
+        device = LineForGivenName(options.portDevice);
         if (device.isEmpty())
             settings->remove(SETTINGS_COM1_DEVICE);
         else if (!platform::isPseudoTerminal(device))

@@ -10,4 +10,7 @@ namespace platform {
 // (as close as a UART needs; drivers round odd rates to what their clock divides to).
 bool applyRawLineSettings(int fd, qint32 baudRate);
 
+// The terminal on fd still reads raw 8N1 bytes as they come: nobody changed that since.
+bool rawLineSettingsHold(int fd);
+
 }  // namespace platform

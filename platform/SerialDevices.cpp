@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
+#include <algorithm>
 
 namespace platform {
 
@@ -56,7 +57,10 @@ bool isStaleTerminalLink(const QString& device)
     struct stat terminal {};
     if (route.links.isEmpty() || !isPseudoTerminal(route.target) || stat(QFile::encodeName(route.target).constData(), &terminal) != 0)
         return false;
-    return route.lastLinkChanged < changeTime(terminal.st_ctim);
+    // A terminal's node is made with equal change and modification times. A change of its mode,
+    // owner or ACL (so that a user may open a root's terminal) moves only the first; a write into
+    // it moves only the second, and coarsely. A link older than both was made before the node.
+    return route.lastLinkChanged < std::min(changeTime(terminal.st_ctim), changeTime(terminal.st_mtim));
 }
 
 QList<SerialDeviceInfo> listSerialDevices()

@@ -27,7 +27,8 @@ DeviceRoute traceDevice(const QString& device);
 QString serialDevicePath(const QString& name);
 
 // A link to a pseudo-terminal that is older than the terminal it leads to: the terminal it was
-// made for went away and a newer one took the number.
+// made for went away and a newer one took the number. A change of the terminal's mode, owner or
+// ACL since the link was made does not make it stale.
 bool isStaleTerminalLink(const QString& device);
 
 // The serial devices the system knows of, with what it tells about each (empty where unknown).

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -10,21 +11,23 @@
 
 #include <QFile>
 #include <QList>
-#include <QLockFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/LineSettings.h"
+#include "platform/SerialDevices.h"
+#include "platform/UucpLock.h"
 
 namespace platform {
 
 namespace {
 
-// The folders serial tools keep their lock files in; on current systems both are one.
-constexpr const char* LOCK_FOLDERS[] = {"/var/lock", "/run/lock"};
+// How long after an open the maker of a pseudo-terminal may still be setting it up.
+constexpr int MAKER_SETUP_MS = 250;
 
 QList<SerialLine*>& openLines()
 {
@@ -40,26 +43,16 @@ QString groupName(gid_t gid)
 
 bool meansMissing(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENXIO || error == ENODEV || error == EIO; }
 
-// "LCK.." and the path after /dev/, each "/" made "_": LCK..ttyUSB0, LCK..pts_3. Empty where no
-// lock folder may be written to: the line is then opened without one.
-QString lockFilePath(const QByteArray& realPath)
-{
-    QString name = QFile::decodeName(realPath.startsWith("/dev/") ? realPath.mid(5) : realPath);
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    for (const char* folder : LOCK_FOLDERS) {
-        if (access(folder, W_OK) == 0)
-            return QLatin1String(folder) + QStringLiteral("/LCK..") + name;
-    }
-    return {};
-}
-
-qint64 changeTime(const struct stat& info) { return qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec; }
-
 }  // namespace
 
 SerialLine::SerialLine() = default;
 
-SerialLine::~SerialLine() { close(); }
+SerialLine::~SerialLine()
+{
+    close();
+    if (m_nodeFd >= 0)
+        ::close(m_nodeFd);
+}
 
 bool SerialLine::fail(LineOpenFailure failure, const QString& detail)
 {
@@ -77,18 +70,19 @@ bool SerialLine::open(const QString& device, qint32 baudRate, bool purge)
     char resolved[PATH_MAX];
     if (!realpath(QFile::encodeName(device).constData(), resolved))
         return fail(errno == EACCES ? LineOpenFailure::NoAccess : LineOpenFailure::NotFound);
-    return openRealPath(QByteArray(resolved), baudRate, purge, false);
+    m_names = namesOnTheWay(QFile::encodeName(device), QByteArray(resolved));
+    return openRealPath(purge, false, baudRate);
 }
 
 bool SerialLine::reopen(qint32 baudRate)
 {
-    const QByteArray path = m_path;
     close();
-    return openRealPath(path, baudRate, false, true);
+    return openRealPath(false, true, baudRate);
 }
 
-bool SerialLine::openRealPath(const QByteArray& path, qint32 baudRate, bool purge, bool exclusiveModeIsOurs)
+bool SerialLine::openRealPath(bool purge, bool exclusiveModeIsOurs, qint32 baudRate)
 {
+    const QByteArray path = m_names.isEmpty() ? QByteArray() : m_names.last();
     m_path = path;
     struct stat info {};
     if (stat(path.constData(), &info) != 0)
@@ -118,16 +112,10 @@ bool SerialLine::openRealPath(const QByteArray& path, qint32 baudRate, bool purg
         return refuse(LineOpenFailure::InUse);
 
     releaseDeadLinesAt(path);
-    std::unique_ptr<QLockFile> lock;
-    if (const QString lockPath = lockFilePath(path); !lockPath.isEmpty()) {
-        lock = std::make_unique<QLockFile>(lockPath);
-        lock->setStaleLockTime(0);  // a live holder keeps its lock however old; a dead one's goes
-        if (!lock->tryLock(0)) {
-            if (lock->error() == QLockFile::LockFailedError)
-                return refuse(LineOpenFailure::InUse);
-            lock.reset();  // no lock file where none can be written
-        }
-    }
+    // Without a lock folder that may be written to, the line is opened without a lock file.
+    auto lock = std::make_unique<UucpLock>();
+    if (lock->take(m_names) == UucpLock::Outcome::InUse)
+        return refuse(LineOpenFailure::InUse);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         return refuse(LineOpenFailure::InUse);
     ioctl(fd, TIOCEXCL);
@@ -141,7 +129,9 @@ bool SerialLine::openRealPath(const QByteArray& path, qint32 baudRate, bool purg
 
     m_device = info.st_rdev;
     m_node = info.st_ino;
-    m_nodeChanged = changeTime(info);
+    if (m_nodeFd >= 0)
+        ::close(m_nodeFd);
+    m_nodeFd = ::open(path.constData(), O_PATH | O_CLOEXEC);
     m_fd = fd;
     m_lock = std::move(lock);
     m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
@@ -154,6 +144,15 @@ bool SerialLine::openRealPath(const QByteArray& path, qint32 baudRate, bool purg
             wake();
     }, Qt::QueuedConnection);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { m_notifier->setEnabled(false); });
+    // A tool that makes a pseudo-terminal (socat) names it by a link first and sets its modes
+    // after: a line opened in between is put back to canonical mode, and its bytes stay unread
+    // until a newline comes. The settings are looked at again once that is surely done.
+    if (isPseudoTerminal(QFile::decodeName(path))) {
+        QTimer::singleShot(MAKER_SETUP_MS, m_notifier.get(), [this, baudRate] {
+            if (!rawLineSettingsHold(m_fd))
+                m_settingsAccepted = applyRawLineSettings(m_fd, baudRate);
+        });
+    }
     openLines().append(this);
     return true;
 }
@@ -185,6 +184,15 @@ qint64 SerialLine::bytesWaiting() const
     int waiting = 0;
     if (m_fd < 0 || ioctl(m_fd, FIONREAD, &waiting) != 0)
         return -1;
+    if (waiting == 0) {
+        // The count covers only what the line discipline holds (4 KiB at most); what the driver
+        // received beyond that moves there later, from a kernel worker. A poll hands it over at
+        // once, so a fast board is read in full at each tick, not 4 KiB at a time.
+        pollfd line{m_fd, POLLIN, 0};
+        poll(&line, 1, 0);
+        if (ioctl(m_fd, FIONREAD, &waiting) != 0)
+            return -1;
+    }
     return waiting;
 }
 
@@ -205,9 +213,15 @@ qint64 SerialLine::read(char* data, qint64 maxSize)
 
 bool SerialLine::deviceStillThere() const
 {
+    // The node opened loses its last name when its device goes (a pseudo-terminal closed, an
+    // adapter pulled out), though a new node may come under the same name with the same numbers.
+    // Its times tell nothing: a change of mode, owner or ACL moves them on the same node.
+    struct stat node {};
+    if (m_nodeFd >= 0 && (fstat(m_nodeFd, &node) != 0 || node.st_nlink == 0))
+        return false;
     struct stat info {};
     return !m_path.isEmpty() && stat(m_path.constData(), &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == m_device &&
-           info.st_ino == m_node && changeTime(info) == m_nodeChanged;
+           info.st_ino == m_node;
 }
 
 void SerialLine::wakeOnBytes(std::function<void()> wake)

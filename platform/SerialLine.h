@@ -2,17 +2,19 @@
 // A serial device held the way serial tools on Linux share one: opened by its real path (links
 // followed at every open), under the lock file every tool looks for (LCK..ttyUSB0), with an
 // exclusive flock and the terminal's exclusive mode; a device another program holds in any of
-// these ways is left alone. Raw 8N1 at any rate; reads never wait; a notifier that the owner
+// these ways (its lock file under any name the device goes by) is left alone. Raw 8N1 at any rate; reads never wait; a notifier that the owner
 // arms to sleep until bytes come.
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class QLockFile;
 class QSocketNotifier;
 
 namespace platform {
+
+class UucpLock;
 
 // Why a device did not open.
 enum class LineOpenFailure { None, NotFound, NoAccess, InUse, NotATerminal, Other };
@@ -39,7 +41,8 @@ public:
     // The group that owns the device when access was refused; the system's words for Other.
     const QString& failureDetail() const { return m_detail; }
 
-    // Bytes the driver holds, or -1 when the descriptor broke (hang-up, device gone).
+    // Bytes the driver holds, or -1 when the descriptor broke (hang-up, device gone). Bytes
+    // still on their way into the terminal are counted: none waits when this says 0.
     qint64 bytesWaiting() const;
     // Takes up to maxSize of the waiting bytes; -1 when the descriptor broke.
     qint64 read(char* data, qint64 maxSize);
@@ -54,20 +57,22 @@ public:
 
 private:
     bool fail(LineOpenFailure failure, const QString& detail = {});
-    bool openRealPath(const QByteArray& path, qint32 baudRate, bool purge, bool exclusiveModeIsOurs);
+    // Opens the real path, the last of m_names.
+    bool openRealPath(bool purge, bool exclusiveModeIsOurs, qint32 baudRate);
     // Lets go of a line of this process on the same path whose device is gone, so that it does
     // not keep the lock file of the terminal that now has the number.
     void releaseDeadLinesAt(const QByteArray& path);
 
     int m_fd = -1;
-    QByteArray m_path;  // the real path last opened
+    QList<QByteArray> m_names;  // the names the device was reached by, its real path last
+    QByteArray m_path;          // the real path last opened
     quint64 m_device = 0;
     quint64 m_node = 0;
-    qint64 m_nodeChanged = 0;  // ns; a node made anew under the same number differs here
+    int m_nodeFd = -1;  // the node last opened, held by path only: kept past close to tell it went
     bool m_settingsAccepted = false;
     LineOpenFailure m_failure = LineOpenFailure::None;
     QString m_detail;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<UucpLock> m_lock;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::function<void()> m_wake;
 };

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "FastFeed.h"
 #include "Latency.h"
 #include "LiveLoad.h"
 #include "ProcessFigures.h"
@@ -40,7 +41,13 @@ struct Options {
     int quietTrials = 20;
     int flowTrials = 40;
     int startRuns = 10;
+    bool fastOnly = false;
 };
+
+// A native-USB board's flow, and what the program must keep up with.
+constexpr double kFastBytesPerSecond = 500000;
+constexpr int kFastSeconds = 10;
+constexpr double kTakenTarget = 95, kChangeTarget = 500;
 
 // The line's feeds, with targets in % of one core and wake-ups a second for 1920 x 1080 and
 // 3840 x 2160 (none where no target is set).
@@ -104,6 +111,34 @@ std::string latencyCell(const LatencyFigures& f, double value, std::optional<dou
     return judged(cell, target ? std::optional<bool>(value <= *target && f.timeouts == 0) : std::nullopt);
 }
 
+template <typename CellOf>
+std::vector<std::string> cellsOf(size_t programs, const CellOf& cellOf)
+{
+    std::vector<std::string> cells;
+    for (size_t p = 0; p < programs; ++p)
+        cells.push_back(cellOf(p));
+    return cells;
+}
+
+void fastFeedRows(const std::vector<FastFeedFigures>& fast)
+{
+    const std::string feed = format("%.0f bytes/s", kFastBytesPerSecond) + " for " + std::to_string(kFastSeconds) + " s, 1920 × 1080";
+    row("share of " + feed + " taken", cellsOf(fast.size(), [&](size_t p) {
+            const double share = 100 * fast[p].taken / fast[p].offered;
+            return judged(format("%.1f %%", share), share >= kTakenTarget);
+        }),
+        format("≥ %g %%", kTakenTarget));
+    row("CPU share of one core, " + feed, cellsOf(fast.size(), [&](size_t p) { return format("%.1f %%", 100 * fast[p].cpuShare); }), "");
+    row("change of level → on screen, worst of " + std::to_string(kFastSeconds - 1) + ", " + feed, cellsOf(fast.size(), [&](size_t p) {
+            const FastFeedFigures& f = fast[p];
+            std::string cell = f.changeMs.empty() ? std::string("-") : format("%.0f ms", statsOf(f.changeMs).max) + format(" (median %.0f)", statsOf(f.changeMs).median);
+            if (f.changeTimeouts > 0)
+                cell += " (" + std::to_string(f.changeTimeouts) + " not within 2 s)";
+            return judged(cell, !f.changeMs.empty() && f.changeTimeouts == 0 && statsOf(f.changeMs).max <= kChangeTarget);
+        }),
+        format("≤ %g ms", kChangeTarget));
+}
+
 void usage()
 {
     std::puts("usage: kivrel-bench-live [--program=LABEL=PATH]... [--seconds=N] [--trials=N] [--quiet-trials=N]\n"
@@ -113,8 +148,10 @@ void usage()
               "with random bytes at 960 bytes/s in 10 ms and in 50 ms chunks (N seconds each, default 20); at\n"
               "1920 x 1080 also byte-to-pixel latency of lone bytes 20 to 80 ms apart (default 200 trials), of a\n"
               "first byte after at least 1 s of quiet (default 20) and in a steady flow (default 40), and start\n"
-              "to first paint (default 10 runs). Each --program adds a build of kivrel to measure, turn about\n"
-              "with the others, in a column of its own (default: the kivrel built beside this benchmark).");
+              "to first paint (default 10 runs), and a board's 500 000 bytes/s for 10 s: share taken, CPU and\n"
+              "time for a change of level to show (--fast-only: that alone). Each --program adds a build of\n"
+              "kivrel to measure, turn about with the others, in a column of its own (default: the kivrel built\n"
+              "beside this benchmark).");
 }
 
 bool parse(int argc, char** argv, Options& options)
@@ -140,6 +177,8 @@ bool parse(int argc, char** argv, Options& options)
             options.flowTrials = *n;
         } else if (const auto n = number("--starts=")) {
             options.startRuns = *n;
+        } else if (arg == "--fast-only") {
+            options.fastOnly = true;
         } else {
             return false;
         }
@@ -167,6 +206,22 @@ int main(int argc, char** argv)
     const std::vector<Program>& programs = options.programs;
 
     const double loadBefore = loadAverage();
+    std::vector<FastFeedFigures> fast;
+    if (options.fastOnly) {
+        XServer screen(1920, 1080);
+        for (const Program& p : programs)
+            fast.push_back(measureFastFeed(screen, p.path, kFastBytesPerSecond, kFastSeconds));
+        std::printf("Load average %.2f before, %.2f after the run.\n\n| figure |", loadBefore, loadAverage());
+        for (const Program& p : programs)
+            std::printf(" %s (`%s`) |", p.label.c_str(), p.path.c_str());
+        std::printf(" target |\n|---|");
+        for (size_t i = 0; i < programs.size(); ++i)
+            std::printf("---:|");
+        std::printf("---|\n");
+        fastFeedRows(fast);
+        std::printf("\n");
+        return 0;
+    }
     std::vector<ScreenFigures> screens{{1920, 1080, {}}, {3840, 2160, {}}};
     std::vector<LatencyFigures> lone, quiet, flow;
     std::vector<std::vector<double>> starts;
@@ -187,6 +242,8 @@ int main(int argc, char** argv)
             lone.push_back(measureLoneBytes(screen, p.path, options.latencyTrials, 20, 80));
         for (const Program& p : programs)
             starts.push_back(measureStart(screen, p.path, options.startRuns));
+        for (const Program& p : programs)
+            fast.push_back(measureFastFeed(screen, p.path, kFastBytesPerSecond, kFastSeconds));
     }
     const double loadAfter = loadAverage();
 
@@ -279,6 +336,7 @@ int main(int argc, char** argv)
             return judged(format("%.0f ms", st.median) + format(" (min %.0f", st.min) + format(", max %.0f)", st.max), st.median <= 120);
         }),
         "≤ 120 ms");
+    fastFeedRows(fast);
     std::printf("\n");
     return 0;
 }

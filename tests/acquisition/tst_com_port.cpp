@@ -1,12 +1,13 @@
 #include <QtTest>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <QLockFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -123,20 +124,32 @@ bool waitUntilOpen(CComPort& port)
     return port.GetLineStatus(0).fault == LineFault::None;
 }
 
-// Another program's hold on a device, taken the ways serial tools on Linux take one.
+// Another program's hold on a device, taken the ways serial tools on Linux take one. A lock
+// file is written the way terminal programs write it ("%10d\n" with the PID of a live process),
+// named after the device or after the name the program was given.
 class OtherHolder {
 public:
     enum Kind { ExclusiveFlock, ExclusiveMode, LockFile };
 
-    OtherHolder(Kind kind, const std::string& device) : m_kind(kind)
+    OtherHolder(Kind kind, const std::string& device, const QString& lockName = {}) : m_kind(kind)
     {
         if (kind == LockFile) {
             // The name every tool derives from the device: "LCK.." and the path after /dev/
             // with each "/" made "_" (LCK..pts_3).
-            QString name = QString::fromStdString(device).mid(5);
-            name.replace('/', '_');
-            m_lock = std::make_unique<QLockFile>(QStringLiteral("/run/lock/LCK..") + name);
-            m_held = m_lock->tryLock(0);
+            QString name = lockName;
+            if (name.isEmpty())
+                name = QString::fromStdString(device).mid(5).replace('/', '_');
+            m_lockPath = QFile::encodeName(QStringLiteral("/run/lock/LCK..") + name);
+            m_holder = fork();
+            if (m_holder == 0) {
+                pause();
+                _exit(0);
+            }
+            const QByteArray content = QByteArray::number(m_holder).rightJustified(10, ' ') + '\n';
+            const int fd = ::open(m_lockPath.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            m_held = fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) == content.size();
+            if (fd >= 0)
+                ::close(fd);
             return;
         }
         m_fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -164,14 +177,21 @@ public:
             ::close(m_fd);
             m_fd = -1;
         }
-        m_lock.reset();
+        if (m_held && m_kind == LockFile)
+            unlink(m_lockPath.constData());
+        if (m_holder > 0) {
+            kill(m_holder, SIGKILL);
+            waitpid(m_holder, nullptr, 0);
+            m_holder = -1;
+        }
         m_held = false;
     }
 
 private:
     Kind m_kind;
     int m_fd = -1;
-    std::unique_ptr<QLockFile> m_lock;
+    QByteArray m_lockPath;
+    pid_t m_holder = -1;
     bool m_held = false;
 };
 
@@ -208,8 +228,9 @@ private slots:
         QCOMPARE(SerialBaudRateForPortName("COM1"), 9600);
     }
 
-    // A name without a slash is the device of that name under /dev; any other relative path is
-    // taken from the current folder (here /tmp) when it is given, not when it is used.
+    // A name without a slash is the device of that name under /dev, COMn is /dev/ttyS(n-1); any
+    // other relative path is taken from the current folder (here /tmp) when it is given, not when
+    // it is used. A network line's address stays as given.
     void mappedDeviceNames_data()
     {
         QTest::addColumn<QString>("given");
@@ -218,6 +239,12 @@ private slots:
         QTest::newRow("bare name") << "ttyUSB0" << "/dev/ttyUSB0";
         QTest::newRow("relative") << "./ttyV0" << "/tmp/ttyV0";
         QTest::newRow("relative, in a folder") << "links/../ttyV0" << "/tmp/ttyV0";
+        QTest::newRow("COM2") << "COM2" << "/dev/ttyS1";
+        QTest::newRow("com1") << "com1" << "/dev/ttyS0";
+        QTest::newRow("COM10") << "COM10" << "/dev/ttyS9";
+        QTest::newRow("COM0, no port name") << "COM0" << "/dev/COM0";
+        QTest::newRow("network line") << "tcp://localhost:4000" << "tcp://localhost:4000";
+        QTest::newRow("network line, RFC 2217") << "rfc2217://10.0.0.7:2217" << "rfc2217://10.0.0.7:2217";
     }
 
     void mappedDeviceNames()
@@ -507,18 +534,21 @@ private slots:
     }
 
     // A line another program holds, by any of the holds serial tools take, is in use: it is not
-    // opened, nothing is read from it, and it is taken up once the other lets go. Another
-    // reader of this program holds it by the device's real path, whichever name each used.
+    // opened, nothing is read from it, and it is taken up once the other lets go. A lock file
+    // counts under the name the other program was given (a link's) as under the device's.
+    // Another reader of this program holds it by the device's real path, whichever name each used.
     void sharedLine_data()
     {
         QTest::addColumn<int>("holder");  // an OtherHolder::Kind, or -1 for a reader of ours
-        QTest::addColumn<bool>("holderThroughLink");
+        QTest::addColumn<bool>("holderThroughLink");  // for a lock file: named after the link
         QTest::addColumn<bool>("throughLink");
         QTest::newRow("exclusive flock, reading") << int(OtherHolder::ExclusiveFlock) << false << false;
         QTest::newRow("exclusive flock, through a link") << int(OtherHolder::ExclusiveFlock) << false << true;
         QTest::newRow("exclusive mode") << int(OtherHolder::ExclusiveMode) << false << false;
         QTest::newRow("lock file") << int(OtherHolder::LockFile) << false << false;
         QTest::newRow("lock file, through a link") << int(OtherHolder::LockFile) << false << true;
+        QTest::newRow("lock file named after the link") << int(OtherHolder::LockFile) << true << false;
+        QTest::newRow("lock file named after the link, through it") << int(OtherHolder::LockFile) << true << true;
         QTest::newRow("ours through a link, then by path") << -1 << true << false;
         QTest::newRow("ours by path, then through a link") << -1 << false << true;
     }
@@ -528,14 +558,16 @@ private slots:
         QFETCH(int, holder);
         QFETCH(bool, holderThroughLink);
         QFETCH(bool, throughLink);
-        const QString link = m_dir.filePath("ttyV0");
+        // Named for this run: lock files are the machine's, not the test's.
+        const QString linkName = QStringLiteral("ttyV%1").arg(getpid());
+        const QString link = m_dir.filePath(linkName);
         QFile::remove(link);
         QVERIFY(QFile::link(path(*m_pty), link));
 
         std::unique_ptr<OtherHolder> other;
         CComPort ours;
         if (holder >= 0) {
-            other = std::make_unique<OtherHolder>(OtherHolder::Kind(holder), m_pty->slavePath());
+            other = std::make_unique<OtherHolder>(OtherHolder::Kind(holder), m_pty->slavePath(), holderThroughLink ? linkName : QString());
             QVERIFY(other->held());
         } else {
             SetPortDevice("COM1", holderThroughLink ? link : path(*m_pty));
@@ -618,6 +650,60 @@ private slots:
         QCOMPARE(port.GetLineStatus(0).fault, LineFault::None);
         QVERIFY(m_pty->write("on"));
         QCOMPARE(readUntil(port, 2), QByteArray("on"));
+    }
+
+    // Letting a user open a root's terminal (chmod 666, chgrp dialout) changes the terminal's
+    // node, not the terminal: a link made before still leads to a live line, and an open line
+    // keeps it (a second reader is refused; a hang-up reopens it, the device did not go).
+    void modeChangesKeepTheLine_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<bool>("chmodNotChown");
+        QTest::newRow("chmod, through a link") << true << true;
+        QTest::newRow("chown, through a link") << true << false;
+        QTest::newRow("chmod, by its name") << false << true;
+    }
+
+    void modeChangesKeepTheLine()
+    {
+        QFETCH(bool, throughLink);
+        QFETCH(bool, chmodNotChown);
+        const std::string slave = m_pty->slavePath();
+        const auto change = [&] {
+            struct stat before {}, after {};
+            stat(slave.c_str(), &before);
+            QTest::qWait(50);  // file times are coarse: the change is a clock step later
+            QVERIFY(chmodNotChown ? chmod(slave.c_str(), 0666) == 0 : chown(slave.c_str(), uid_t(-1), before.st_gid) == 0);
+            stat(slave.c_str(), &after);
+            QVERIFY(after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec);
+        };
+        QString device = path(*m_pty);
+        if (throughLink) {
+            device = m_dir.filePath("ttyV0");
+            QFile::remove(device);
+            QVERIFY(QFile::link(path(*m_pty), device));
+        }
+        change();
+        SetPortDevice("COM1", device);
+        CComPort port;
+        QVERIFY(port.OpenPort(0));
+
+        change();
+        CComPort second;
+        QVERIFY(!second.OpenPort(0));
+        QCOMPARE(second.GetLineStatus(0).fault, LineFault::InUse);
+        // A hang-up after the change only reopens the line: its device is still there.
+        const int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const bool hungUp = fd >= 0 && ioctl(fd, TIOCVHANGUP) == 0;  // needs CAP_SYS_ADMIN
+        if (fd >= 0)
+            ::close(fd);
+        if (hungUp) {
+            unsigned char* data = nullptr;
+            QCOMPARE(tick(port, &data), 0);
+            QCOMPARE(port.GetLineStatus(0).fault, LineFault::None);
+        }
+        QVERIFY(m_pty->write("live"));
+        QCOMPARE(readUntil(port, 4), QByteArray("live"));
     }
 
     // socat killed with -9 leaves its link behind, and a new terminal takes the number: the link

@@ -64,7 +64,8 @@ private slots:
     }
 
     // The device given to --port is kept as the path it names from where the program started:
-    // a name without a slash is under /dev, any other relative path is made absolute.
+    // a name without a slash is under /dev, COMn is /dev/ttyS(n-1), any other relative path is
+    // made absolute.
     void portIsKeptAsAPath_data()
     {
         QTest::addColumn<QString>("given");
@@ -72,6 +73,7 @@ private slots:
         QTest::newRow("relative") << "./ttyV0" << "$START/ttyV0";
         QTest::newRow("relative, above") << "../start/ttyV0" << "$START/ttyV0";
         QTest::newRow("bare name") << "ttyUSB7" << "/dev/ttyUSB7";
+        QTest::newRow("port name") << "COM2" << "/dev/ttyS1";
     }
 
     void portIsKeptAsAPath()

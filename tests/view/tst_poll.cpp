@@ -225,7 +225,7 @@ private slots:
     }
 
     // Boards on native USB send as fast as they can, whatever the line rate: a tick reads on in
-    // steps of 1024 bytes while full steps come, and leaves nothing waiting in the terminal.
+    // steps of 1024 bytes until nothing waits, and leaves nothing in the terminal.
     void tickTakesTheBacklog_data()
     {
         QTest::addColumn<int>("rate");
@@ -234,6 +234,9 @@ private slots:
         QTest::newRow("9600 baud, 4000 bytes") << 9600 << 4000;
         QTest::newRow("115200 baud, 4000 bytes") << 115200 << 4000;
         QTest::newRow("921600 baud, 4000 bytes") << 921600 << 4000;
+        // The terminal's queue takes 4095 bytes; the rest waits in its driver, unseen by a count
+        // of what waits, until the queue has room.
+        QTest::newRow("9600 baud, 8000 bytes, beyond the queue") << 9600 << 8000;
     }
 
     void tickTakesTheBacklog()
@@ -245,14 +248,55 @@ private slots:
         m_view->KillTimer(POLL_TIMER_ID);
         ShowView();
         QVERIFY(g_ringLength >= 1500);
-        const QByteArray bytes = Pattern(sent);  // 4000: what a terminal's input queue holds at once
-        QVERIFY(Send(bytes));
+        const QByteArray bytes = Pattern(sent);
+        if (sent <= 4000)
+            QVERIFY(Send(bytes));
+        else
+            QVERIFY(m_pty->write(bytes.constData(), std::size_t(bytes.size())));
 
         m_view->OnTimer(POLL_TIMER_ID);
         QCOMPARE(m_pty->pendingOnSlave(), 0);
         QCOMPARE(g_writeIndex, sent % g_ringLength);
         const int last = sent - 1;
         QCOMPARE(int(g_samples[last % g_ringLength]), int(static_cast<unsigned char>(bytes[last])));
+    }
+
+    // Bytes that keep coming in short steps are read on in the same tick until none waits (a
+    // short step does not mean the line is quiet), up to the tick's bound of 256 steps; each
+    // step reaches the store and then the sink, in order. The sink sends the next step, so it
+    // is sure to wait when the read after it looks.
+    void tickReadsWhileBytesKeepComing_data()
+    {
+        QTest::addColumn<int>("moreSteps");  // steps sent after the first one
+        QTest::addColumn<int>("read");
+        QTest::addColumn<int>("left");
+        QTest::newRow("ten short steps") << 9 << 1000 << 0;
+        QTest::newRow("past the bound") << 1000 << 25600 << 100;
+    }
+
+    void tickReadsWhileBytesKeepComing()
+    {
+        QFETCH(int, moreSteps);
+        QFETCH(int, read);
+        QFETCH(int, left);
+        g_ringLength = SAMPLE_CAPACITY;
+        CComPort port;
+        QVERIFY(port.OpenPort(0));
+        const QByteArray bytes = Pattern(100 * (moreSteps + 1));
+        QVERIFY(Send(bytes.left(100)));
+        QByteArray seen;
+        int steps = 0;
+        const int n = PollPort(port, 0, [&](const unsigned char* data, int count) {
+            QCOMPARE(count, 100);
+            QCOMPARE(Stored(g_writeIndex - count, count), QByteArray(reinterpret_cast<const char*>(data), count));
+            seen.append(reinterpret_cast<const char*>(data), count);
+            if (++steps <= moreSteps)
+                QVERIFY(Send(bytes.mid(100 * steps, 100)));
+        });
+        QCOMPARE(n, read);
+        QCOMPARE(seen, bytes.left(read));
+        QCOMPARE(Stored(0, read), bytes.left(read));
+        QCOMPARE(m_pty->pendingOnSlave(), left);
     }
 
     // The pace the view keeps after its first tick: a quiet open line costs no ticks (the timer
