@@ -36,6 +36,8 @@ void SetPortDevice(const QString& portName, const QString& device)
 {
     if (device.isEmpty())
         mappedDevices().remove(portName);
+    else if (device.contains(QLatin1String("://")))
+        mappedDevices().insert(portName, device);  // a line over the network
     else
         mappedDevices().insert(portName, platform::serialDevicePath(device));
 }
