@@ -31,7 +31,8 @@ bool CKivrelApp::ApplyProgramOptions()
     QString device = settings->value(SETTINGS_COM1_DEVICE).toString();
     if (options.portGiven) {
         // Kept as the path it names from here: the next start may be from another folder.
-        device = platform::serialDevicePath(options.portDevice);
+        // A line over the network (tcp://, rfc2217://) is kept as given.
+        device = options.portDevice.contains(QLatin1String("://")) ? options.portDevice : platform::serialDevicePath(options.portDevice);
         if (device.isEmpty())
             settings->remove(SETTINGS_COM1_DEVICE);
         else if (!platform::isPseudoTerminal(device))
