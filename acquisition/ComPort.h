@@ -37,14 +37,15 @@ public:
     // to m_rxBuffer.
     int ReadAvailable(unsigned char** ppData, int nPort);
 
-    // The state of the line of nPort's slot as of the last open, retry or read.
+    // The state of the line of nPort's slot as of the last open, retry, read or network event.
     LineStatus GetLineStatus(int nPort) const;
 
     // nPort's slot holds a port that is open now.
     bool HoldsPort(int nPort) const;
 
     // Calls wake once nPort's open port has bytes waiting (or broke), so its reader can sleep
-    // until then; an empty function, or the next call, replaces it.
+    // until then (a device's descriptor or a socket's data wakes it); an empty function, or the
+    // next call, replaces it.
     void WakeOnBytes(int nPort, std::function<void()> wake);
 
     static constexpr int MAX_READ = 1024;

@@ -1,11 +1,16 @@
 #include <QtTest>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <memory>
 
 #include "acquisition/ComPort.h"
+#include "acquisition/NetworkLine.h"
 #include "acquisition/PortNames.h"
+#include "platform/SocketKeepAlive.h"
 
 namespace {
 
@@ -267,6 +272,27 @@ private slots:
         peer->write("x");
         QVERIFY(QTest::qWaitFor([&] { return woken == 1; }, kDeadlineMs));
         port.ClosePort(0);
+    }
+
+    // A peer gone silent is given up after 10 s, then 3 probes 5 s apart: 25 s, within 30.
+    void keepAliveWithin30Seconds()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        QVERIFY(socket.waitForConnected(kDeadlineMs));
+        QVERIFY(platform::keepAlive(socket.socketDescriptor(), NetworkLine::KEEPALIVE_IDLE_S, NetworkLine::KEEPALIVE_INTERVAL_S, NetworkLine::KEEPALIVE_PROBES));
+        const auto option = [&](int level, int name) {
+            int value = -1;
+            socklen_t size = sizeof value;
+            getsockopt(int(socket.socketDescriptor()), level, name, &value, &size);
+            return value;
+        };
+        QCOMPARE(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+        QCOMPARE(option(IPPROTO_TCP, TCP_KEEPIDLE), 10);
+        QCOMPARE(option(IPPROTO_TCP, TCP_KEEPINTVL), 5);
+        QCOMPARE(option(IPPROTO_TCP, TCP_KEEPCNT), 3);
     }
 
     // Unread, a flood stays with the server and TCP: the line takes no more than its bound.
