@@ -1,18 +1,14 @@
 #pragma once
-// CComPort: a receive-only serial reader with two port slots.
+// CComPort: a receive-only serial reader with two port slots. A port's line is a device, or
+// tcp://HOST:PORT or rfc2217://HOST:PORT (a serial line served over the network).
 
 #include <QElapsedTimer>
 #include <functional>
 
-#include "acquisition/LineStatus.h"
+#include "acquisition/Line.h"
 #include "framework/Wnd.h"
-#include "platform/SerialDevices.h"
 
-namespace platform {
-class SerialLine;
-}
-
-using HANDLE = platform::SerialLine*;
+using HANDLE = Line*;
 inline const HANDLE INVALID_HANDLE_VALUE = nullptr;
 
 class CComPort : public CWnd {
@@ -23,7 +19,8 @@ public:
 
     // Opens "COM" + (nPort + 1) at its line rate (9600 unless set otherwise) 8N1 into slot 0
     // (index 0) or slot 1 (any other index). True when the slot already held a port, or the
-    // port opened and took the line settings. A port that did not open is left to RetryOpen.
+    // port opened and took the line settings. A port that did not open is left to RetryOpen; a
+    // network line connects without waiting, and is open once connected.
     bool OpenPort(int nPort);
 
     // While nPort's port is not open (its open failed, or the device went away), tries the open
@@ -35,19 +32,20 @@ public:
     // open: the slot is as if no open was ever asked of it, until OpenPort is called again.
     void ClosePort(int nPort);
 
-    // Takes up to 1024 of the bytes waiting on the port, never waiting for more. Returns -1
+    // Takes up to 1024 of the samples waiting on the port, never waiting for more. Returns -1
     // when the slot holds no port, 0 when nothing was read, else the count, with *ppData set
     // to m_rxBuffer.
     int ReadAvailable(unsigned char** ppData, int nPort);
 
-    // The state of the line of nPort's slot as of the last open, retry or read.
+    // The state of the line of nPort's slot as of the last open, retry, read or network event.
     LineStatus GetLineStatus(int nPort) const;
 
     // nPort's slot holds a port that is open now.
     bool HoldsPort(int nPort) const;
 
     // Calls wake once nPort's open port has bytes waiting (or broke), so its reader can sleep
-    // until then; an empty function, or the next call, replaces it.
+    // until then (a device's descriptor or a socket's data wakes it); an empty function, or the
+    // next call, replaces it.
     void WakeOnBytes(int nPort, std::function<void()> wake);
 
     static constexpr int MAX_READ = 1024;
@@ -57,23 +55,12 @@ private:
     static int SlotOf(int nPort) { return nPort == 0 ? 0 : 1; }
     void SelectSlot(int nPort);
     int CurrentSlot() const { return int(m_phCurrent - m_hPort); }
-    // Opens the current slot's line; false (with the cause in its status) when it did not open.
-    bool OpenLine(bool purge);
-    void ReopenVanishedPort();
-    // The port's descriptor broke: opened again when the device is still there, else gone.
-    void LineBroke();
-    // The state while a port that was open is gone.
-    LineFault VanishedFault(int slot) const;
 
     HANDLE m_hPort[2];
     HANDLE* m_phCurrent;
     unsigned char m_rxBuffer[MAX_READ + 1];
-    QElapsedTimer m_retryClock[2];  // since the last failed open or retry
-    LineStatus m_status[2];
-    platform::DeviceRoute m_route[2];  // where the device path led when the port last opened
-    // The device's node went away while open: a node made again under the same name is a new one,
-    // even where the file system gives it the same number, inode and (coarse) change time.
-    bool m_nodeGone[2] = {false, false};
+    QElapsedTimer m_retryClock[2];  // since the last failed open or retry, or the line broke
+    LineStatus m_status[2];         // while the slot holds no line: why its open failed
 };
 
 // Closes every port opened in this process, and with them their locks: for ways out of the

@@ -6,6 +6,10 @@ QString cause(const LineStatus& status)
 {
     switch (status.fault) {
     case LineFault::None:
+        if (status.kind == LineKind::Tcp)
+            return QStringLiteral("open over TCP");
+        if (status.kind == LineKind::Rfc2217)
+            return QStringLiteral("open over RFC 2217 at %1 baud").arg(status.baudRate);
         return QStringLiteral("open at %1 baud 8N1").arg(status.baudRate);
     case LineFault::SettingsRefused:
         return QStringLiteral("the driver refused %1 baud 8N1 - reading with its own settings").arg(status.baudRate);
@@ -28,11 +32,38 @@ QString cause(const LineStatus& status)
         return QStringLiteral("stale link - its pseudo-terminal is gone");
     case LineFault::OpenFailed:
         return QStringLiteral("cannot be opened: %1").arg(status.detail);
+    case LineFault::BadAddress:
+        return QStringLiteral("not a network address - tcp://HOST:PORT or rfc2217://HOST:PORT");
+    case LineFault::Connecting:
+        return QStringLiteral("connecting");
+    case LineFault::Refused:
+        return QStringLiteral("connection refused");
+    case LineFault::HostNotFound:
+        return QStringLiteral("host name not found");
+    case LineFault::ClosedByServer:
+        if (status.detail.isEmpty())
+            return QStringLiteral("closed by the server");
+        return QStringLiteral("closed by the server: %1").arg(status.detail);
+    case LineFault::NetworkFailed:
+        return QStringLiteral("network failure: %1").arg(status.detail);
+    case LineFault::ServerFault:
+        return QStringLiteral("dropped: %1").arg(status.detail);
+    case LineFault::RateNotTaken:
+        return QStringLiteral("open over RFC 2217, but the server keeps %1 baud (asked %2)").arg(status.rateInForce).arg(status.baudRate);
     }
     return {};
 }
 
 }  // namespace
+
+LineKind LineKindOf(const QString& device)
+{
+    if (device.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive))
+        return LineKind::Tcp;
+    if (device.startsWith(QLatin1String("rfc2217://"), Qt::CaseInsensitive))
+        return LineKind::Rfc2217;
+    return LineKind::Device;
+}
 
 QString DescribeLine(const LineStatus& status)
 {

@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core
   xvfb x11-utils xdotool openbox
   weston qt6-wayland
+  ser2net
   libbenchmark-dev
   "$@"
 )
