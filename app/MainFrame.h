@@ -16,6 +16,13 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(CREATESTRUCT* lpCreateStruct);
 
+    // The Line menu's freeze, recording and export (LineCommands.cpp).
+    void OnLineFreeze();
+    void OnUpdateLineFreeze(CCmdUI* pCmdUI);
+    void OnLineRecord();
+    void OnUpdateLineRecord(CCmdUI* pCmdUI);
+    void OnLineExport();
+
     CStatusBar m_statusBar;
     CToolBar m_toolBar;
 

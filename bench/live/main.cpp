@@ -21,6 +21,7 @@
 #include "Latency.h"
 #include "LiveLoad.h"
 #include "ProcessFigures.h"
+#include "RecordingCost.h"
 #include "StartTime.h"
 #include "Stats.h"
 
@@ -40,6 +41,7 @@ struct Options {
     int quietTrials = 20;
     int flowTrials = 40;
     int startRuns = 10;
+    bool recordingOnly = false;
 };
 
 // The line's feeds, with targets in % of one core and wake-ups a second for 1920 x 1080 and
@@ -107,14 +109,15 @@ std::string latencyCell(const LatencyFigures& f, double value, std::optional<dou
 void usage()
 {
     std::puts("usage: kivrel-bench-live [--program=LABEL=PATH]... [--seconds=N] [--trials=N] [--quiet-trials=N]\n"
-              "                         [--flow-trials=N] [--starts=N]\n"
+              "                         [--flow-trials=N] [--starts=N] [--recording]\n"
               "Runs kivrel maximized on Xvfb screens of 1920 x 1080 and 3840 x 2160 with openbox and prints a\n"
               "Markdown report: CPU share, wake-ups a second and peak memory with the port open and quiet, and\n"
               "with random bytes at 960 bytes/s in 10 ms and in 50 ms chunks (N seconds each, default 20); at\n"
               "1920 x 1080 also byte-to-pixel latency of lone bytes 20 to 80 ms apart (default 200 trials), of a\n"
               "first byte after at least 1 s of quiet (default 20) and in a steady flow (default 40), and start\n"
               "to first paint (default 10 runs). Each --program adds a build of kivrel to measure, turn about\n"
-              "with the others, in a column of its own (default: the kivrel built beside this benchmark).");
+              "with the others, in a column of its own (default: the kivrel built beside this benchmark).\n"
+              "--recording measures only the CPU share at 960 bytes/s with and without --record, 3 rounds turn about.");
 }
 
 bool parse(int argc, char** argv, Options& options)
@@ -140,6 +143,8 @@ bool parse(int argc, char** argv, Options& options)
             options.flowTrials = *n;
         } else if (const auto n = number("--starts=")) {
             options.startRuns = *n;
+        } else if (arg == "--recording") {
+            options.recordingOnly = true;
         } else {
             return false;
         }
@@ -165,6 +170,8 @@ int main(int argc, char** argv)
     }
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<Program>& programs = options.programs;
+    if (options.recordingOnly)
+        return reportRecordingCost(programs.front().path, options.liveSeconds, 3);
 
     const double loadBefore = loadAverage();
     std::vector<ScreenFigures> screens{{1920, 1080, {}}, {3840, 2160, {}}};
