@@ -72,6 +72,8 @@ class TestE2eKeep : public ProgramTest {
         QVERIFY2(view, "no painted view in the window");
         m_view = *view;
         activate(m_window);
+        // Off the plot, so the message pane says what the program has to say.
+        pointAt(5, 5);
     }
 
     QVector<unsigned char> emptyRing() const { return QVector<unsigned char>(ringLengthFor(m_view.size()), 0); }
