@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "view/PlotDrawing.h"
+#include "view/TraceSamples.h"
 
 class CFrozenPicture {
 public:

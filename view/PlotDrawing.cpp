@@ -68,8 +68,6 @@ void DrawPlotBackground(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout)
     }
 }
 
-TraceSamples StoreSamples() { return {g_samples, g_writeIndex}; }
-
 void DrawTrace(CDC* pDC, const PlotLayout& layout, int firstColumn, int lastColumn, const TraceSamples& samples)
 {
     // Segment i joins point i - 1 to point i; only those that reach the columns are drawn.

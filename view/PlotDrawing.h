@@ -3,21 +3,13 @@
 
 #include "framework/DC.h"
 #include "view/PlotLayout.h"
+#include "view/TraceSamples.h"
 
 // The layout of rcDraw, with the sample store's ring set to the length that fits it.
 PlotLayout ApplyPlotLayout(const CRect& rcDraw);
 
 // Frame, caption, axes, column ticks and the labelled, dashed rows.
 void DrawPlotBackground(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout);
-
-// What a trace is drawn from: the ring's values and the write position where it breaks.
-struct TraceSamples {
-    const unsigned char* values;
-    int writeIndex;
-};
-
-// The sample store as it is now.
-TraceSamples StoreSamples();
 
 // The trace's segments that reach columns firstColumn to lastColumn, broken at the write position.
 void DrawTrace(CDC* pDC, const PlotLayout& layout, int firstColumn, int lastColumn, const TraceSamples& samples);

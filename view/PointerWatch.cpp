@@ -1,6 +1,5 @@
 #include "view/PointerWatch.h"
 
-#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -13,11 +12,9 @@ CPointerWatch::CPointerWatch(QWidget* widget, Handler handler) : m_handler(std::
 
 bool CPointerWatch::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only a move counts: a window that opens under a resting pointer keeps its pane for what the
+    // program has to say.
     switch (event->type()) {
-    case QEvent::Enter:
-        m_pointer = static_cast<QEnterEvent*>(event)->position().toPoint();
-        m_handler(m_pointer);
-        break;
     case QEvent::MouseMove:
         m_pointer = static_cast<QMouseEvent*>(event)->position().toPoint();
         m_handler(m_pointer);

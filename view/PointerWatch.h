@@ -1,5 +1,5 @@
 #pragma once
-// Follows the pointer over a widget: where it is as it moves, and nothing once it left.
+// Follows the pointer over a widget: where it is each time it moves, and nothing once it left.
 
 #include <QObject>
 #include <QPoint>
