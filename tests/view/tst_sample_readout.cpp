@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "acquisition/LineRecorder.h"
 #include "view/SampleReadout.h"
 #include "view/StatusMessage.h"
 
@@ -96,6 +97,24 @@ private slots:
         QFETCH(QString, recording);
         QFETCH(QString, expected);
         QCOMPARE(IdleMessage(line, frozen, recording), expected);
+    }
+
+    // The file and what its header counts while recording; afterwards why it stopped, if it did.
+    void recordingState()
+    {
+        const QTemporaryDir dir;
+        const unsigned char bytes[1500] = {};
+        CLineRecorder recorder;
+        QCOMPARE(RecordingState(recorder), QString());
+        QVERIFY(recorder.Start(dir.filePath(QStringLiteral("line.wav")), 960, 0));
+        recorder.Record(bytes, 1500);
+        QCOMPARE(RecordingState(recorder), QStringLiteral("Recording line.wav: 0 bytes"));
+        recorder.Tick(0, true);
+        QCOMPARE(RecordingState(recorder), QStringLiteral("Recording line.wav: 1.5 kB"));
+        recorder.Stop();
+        QCOMPARE(RecordingState(recorder), QString());
+        QVERIFY(!recorder.Start(QStringLiteral("/dev/full"), 960, 0));
+        QCOMPARE(RecordingState(recorder), QStringLiteral("Recording stopped: cannot write /dev/full: No space left on device"));
     }
 };
 
