@@ -37,8 +37,13 @@ void CLineRecorder::Tick(qint64 nowMs, bool quiet)
     if (!quiet && nowMs - m_lastRefreshMs < REFRESH_INTERVAL_MS)
         return;
     m_lastRefreshMs = nowMs;
-    if (!m_writer.UpdateHeader())
+    if (!m_writer.UpdateHeader()) {
         Fail(m_writer);
+    } else if (!QFileInfo::exists(m_writer.FileName())) {
+        // Writing on would succeed into a file nobody can reach any more.
+        m_failure = QStringLiteral("cannot write %1: the file or its folder was removed").arg(m_writer.FileName());
+        m_writer.Close();
+    }
 }
 
 void CLineRecorder::Stop()

@@ -183,6 +183,21 @@ private slots:
         QVERIFY(QFileInfo::exists(QStringLiteral("/dev/full")));
     }
 
+    // Removed from under the recording, the file would take bytes nobody can reach: it stops and says so.
+    void recordingWhoseFolderWasRemoved()
+    {
+        const QString folder = path(QStringLiteral("gone"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/rec.wav");
+        CLineRecorder recorder;
+        QVERIFY(recorder.Start(file, 960, 0));
+        recorder.Record(data(bytesUpTo(10)), 10);
+        QVERIFY(QDir(folder).removeRecursively());
+        recorder.Tick(50, true);
+        QVERIFY(!recorder.IsRecording());
+        QCOMPARE(recorder.Failure(), QStringLiteral("cannot write %1: the file or its folder was removed").arg(file));
+    }
+
     void csvLines()
     {
         const unsigned char samples[] = {0x00, 0xE0, 0xFF, 0x7F};
