@@ -55,8 +55,8 @@ void CKivrelView::OnTimer(UINT_PTR nIDEvent)
         m_comPort.RetryOpen(m_nPort);
         const int from = g_writeIndex;
         CLineRecorder& recorder = LineRecording();
-        const int n = recorder.IsRecording() ? PollPort(m_comPort, m_nPort, [&recorder](const unsigned char* bytes, int count) { recorder.Record(bytes, count); })
-                                             : PollPort(m_comPort, m_nPort);
+        const auto record = [&recorder](const unsigned char* bytes, int count) { recorder.Record(bytes, count); };
+        const int n = recorder.IsRecording() ? PollPort(m_comPort, m_nPort, record) : PollPort(m_comPort, m_nPort);
         // A tick that found nothing is the last before the view sleeps: the header counts all.
         recorder.Tick(QDeadlineTimer::current().deadline(), n <= 0);
         m_lineState.Take(m_comPort, m_nPort);

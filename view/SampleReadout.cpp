@@ -22,5 +22,10 @@ QString SampleReadoutText(int index, unsigned char value, qint32 baudRate)
 {
     const qint64 ms = SampleMilliseconds(index, baudRate);
     const QString hex = QString::number(int(value), 16).toUpper().rightJustified(2, QLatin1Char('0'));
-    return QStringLiteral("Sample %1: 0x%2 (%3), %4.%5 s").arg(index).arg(hex).arg(int(value)).arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("Sample %1: 0x%2 (%3), %4.%5 s")
+        .arg(index)
+        .arg(hex)
+        .arg(int(value))
+        .arg(ms / 1000)
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }

@@ -20,9 +20,10 @@ QString IdleMessage(const QString& lineProblem, bool frozen, const QString& reco
 
 QString RecordingState(const CLineRecorder& recorder)
 {
-    if (recorder.IsRecording())
-        return QStringLiteral("Recording %1: %2")
-            .arg(QFileInfo(recorder.CurrentFile()).fileName(), QLocale::c().formattedDataSize(qint64(recorder.BytesSaved()), 1, QLocale::DataSizeSIFormat));
+    if (recorder.IsRecording()) {
+        const QString saved = QLocale::c().formattedDataSize(qint64(recorder.BytesSaved()), 1, QLocale::DataSizeSIFormat);
+        return QStringLiteral("Recording %1: %2").arg(QFileInfo(recorder.CurrentFile()).fileName(), saved);
+    }
     if (!recorder.Failure().isEmpty())
         return QStringLiteral("Recording stopped: %1").arg(recorder.Failure());
     return QString();

@@ -38,7 +38,8 @@ int reportRecordingCost(const std::string& program, int seconds, int rounds)
     rmdir(folder);
 
     const Stats a = statsOf(plain), b = statsOf(recording);
-    std::printf("Load average %.2f before, %.2f after; 1920 × 1080, random bytes at 960 bytes/s every 50 ms, %d rounds of %d s each way, turn about.\n\n",
+    std::printf("Load average %.2f before, %.2f after; 1920 × 1080, random bytes at 960 bytes/s every 50 ms, "
+                "%d rounds of %d s each way, turn about.\n\n",
                 loadBefore, loadAfter, rounds, seconds);
     std::printf("| CPU share of one core | median | min | max |\n|---|---:|---:|---:|\n");
     std::printf("| not recording | %.3f %% | %.3f %% | %.3f %% |\n", a.median, a.min, a.max);

@@ -181,7 +181,8 @@ private slots:
         for (const auto& [at, total] : sentAt)
             if (at <= killedAt - 2000)
                 sentTwoSecondsBefore = total;
-        QVERIFY2(samples >= sentTwoSecondsBefore, qPrintable(QStringLiteral("%1 samples counted, %2 sent two seconds before the kill").arg(samples).arg(sentTwoSecondsBefore)));
+        QVERIFY2(samples >= sentTwoSecondsBefore,
+                 qPrintable(QStringLiteral("%1 samples counted, %2 sent two seconds before the kill").arg(samples).arg(sentTwoSecondsBefore)));
     }
 };
 
