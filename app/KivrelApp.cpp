@@ -1,6 +1,10 @@
 #include "app/KivrelApp.h"
 
+#include <QDeadlineTimer>
+#include <cstdio>
+
 #include "acquisition/ComPort.h"
+#include "acquisition/LineRecorder.h"
 #include "acquisition/PortNames.h"
 #include "app/MainFrame.h"
 #include "app/ProgramOptions.h"
@@ -47,11 +51,24 @@ bool CKivrelApp::ApplyProgramOptions()
             settings->remove(SETTINGS_COM1_BAUD);
     }
     SetPortBaudRate(QStringLiteral("COM1"), baudRate);
+    if (!options.recordFile.isEmpty()) {
+        CLineRecorder& recorder = LineRecording();
+        const quint32 frameRate = WavFrameRate(SerialBaudRateForPortName(QStringLiteral("COM1")));
+        if (!recorder.Start(options.recordFile, frameRate, QDeadlineTimer::current().deadline())) {
+            // Asked to keep the line and unable to: better no window than one that loses it.
+            std::fprintf(stderr, "kivrel: --record: %s\n", recorder.Failure().toLocal8Bit().constData());
+            m_nExitCodeOnInitFailure = 1;
+            m_bSaveSettingsOnExit = false;
+            return false;
+        }
+    }
     return true;
 }
 
 int CKivrelApp::ExitInstance()
 {
+    // However the program ends, the recording's header counts every byte it took.
+    LineRecording().Stop();
     CloseAllPorts();
     return CWinApp::ExitInstance();
 }

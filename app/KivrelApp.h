@@ -17,7 +17,7 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Handles --port, --baud, --list-ports, --help and --version; answers false when the
+    // Handles --port, --baud, --record, --list-ports, --help and --version; answers false when the
     // program should end now.
     bool ApplyProgramOptions();
 };

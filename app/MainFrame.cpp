@@ -21,6 +21,11 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_COMMAND(ID_LINE_CHOOSE, OnLineChoose)
+    ON_COMMAND(ID_LINE_FREEZE, OnLineFreeze)
+    ON_UPDATE_COMMAND_UI(ID_LINE_FREEZE, OnUpdateLineFreeze)
+    ON_COMMAND(ID_LINE_RECORD, OnLineRecord)
+    ON_UPDATE_COMMAND_UI(ID_LINE_RECORD, OnUpdateLineRecord)
+    ON_COMMAND(ID_LINE_EXPORT, OnLineExport)
 END_MESSAGE_MAP()
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) { return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE; }

@@ -18,6 +18,13 @@ public:
     // Line > Choose Line: the chooser, window-modal; what it takes is read from then on and kept.
     void OnLineChoose();
 
+    // The Line menu's freeze, recording and export (LineCommands.cpp).
+    void OnLineFreeze();
+    void OnUpdateLineFreeze(CCmdUI* pCmdUI);
+    void OnLineRecord();
+    void OnUpdateLineRecord(CCmdUI* pCmdUI);
+    void OnLineExport();
+
     CStatusBar m_statusBar;
     CToolBar m_toolBar;
 

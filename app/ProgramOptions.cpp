@@ -24,6 +24,14 @@ void takeBaudRate(const QString& text, ProgramOptions* options)
                              .arg(kHighestLineRate);
 }
 
+void takeFile(const QString& option, const QString& text, QString* file, ProgramOptions* options)
+{
+    if (text.isEmpty())
+        options->error = QStringLiteral("%1: needs a file name").arg(option);
+    else
+        *file = text;
+}
+
 }  // namespace
 
 ProgramOptions TakeProgramOptions(QStringList& arguments)
@@ -62,6 +70,12 @@ ProgramOptions TakeProgramOptions(QStringList& arguments)
         } else if (name == QLatin1String("--baud")) {
             if (takeValue("a line rate, as in --baud=115200"))
                 takeBaudRate(*value, &options);
+        } else if (name == QLatin1String("--record")) {
+            if (takeValue("a WAV file, as in --record=line.wav"))
+                takeFile(option, *value, &options.recordFile, &options);
+        } else if (name == QLatin1String("--export")) {
+            if (takeValue("a CSV or WAV file, as in --export=samples.csv CAPTURE"))
+                takeFile(option, *value, &options.exportFile, &options);
         } else if (name == QLatin1String("--list-ports") || name == QLatin1String("--help") || name == QLatin1String("--version")) {
             if (value) {
                 options.error = QStringLiteral("%1: takes no value").arg(option);
@@ -88,6 +102,11 @@ QString ProgramUsage()
         "                  unless it is a pseudo-terminal; --port= forgets it again\n"
         "  --baud=RATE     read the line at RATE baud, 1 to 20000000, 8N1 (default 9600);\n"
         "                  remembered for later starts; --baud= forgets it again\n"
+        "  --record=FILE   record every byte read from the line into the WAV file FILE\n"
+        "                  (8-bit mono, RATE/10 samples a second), FILE-2.wav... past 4 GiB\n"
+        "  --export=OUT CAPTURE\n"
+        "                  write the samples of the capture file CAPTURE to OUT, a .csv or\n"
+        "                  .wav file, at the --baud rate (default 9600), and end\n"
         "  --list-ports    list the serial devices present and end\n"
         "  -p FILE         load FILE without showing a window, then end\n"
         "  -Unregister     remove the desktop registration and the settings\n"
@@ -95,6 +114,7 @@ QString ProgramUsage()
         "  --version       show the version and end\n"
         "\n"
         "A long option's value may also follow it as the next argument (--port DEVICE).\n"
-        "Exit status: 0 done, 1 the program could not start (no display, for one),\n"
+        "Exit status: 0 done, 1 the program could not start (no display, for one) or\n"
+        "--export could not read or write a file,\n"
         "2 the command line was refused.\n");
 }

@@ -17,7 +17,11 @@ int main(int argc, char** argv)
     // Help, version, the port list and a refused option are answered before the toolkit starts:
     // they need no display, and the toolkit would add its own words to the answer.
     QStringList arguments = platform::decodeArguments(argc, argv);
-    if (const std::optional<int> status = AnswerProgramOptions(TakeProgramOptions(arguments)))
+    const ProgramOptions options = TakeProgramOptions(arguments);
+    if (const std::optional<int> status = AnswerProgramOptions(options))
+        return *status;
+    // An export needs no display either: answered here, before the toolkit starts.
+    if (const std::optional<int> status = AnswerExport(options, arguments))
         return *status;
 
     std::optional<QTemporaryDir> runtimeFolder;

@@ -4,6 +4,8 @@
 // Every class that answers messages or commands has a static table of entries chained to its
 // base's table; lookups search from the most derived class down, so a derived entry wins.
 
+#include <QString>
+
 #include "framework/AfxTypes.h"
 
 class CObject;
@@ -106,10 +108,13 @@ public:
     bool m_bEnabled = false;
     bool m_bChecked = false;
     bool m_bCheckChanged = false;
+    QString m_strText;  // the item's new text, when m_bTextChanged
+    bool m_bTextChanged = false;
 
     virtual ~CCmdUI() = default;
     virtual void Enable(BOOL bOn = TRUE) { m_bEnabled = bOn != FALSE; }
     virtual void SetCheck(int nCheck = 1) { m_bChecked = nCheck != 0; m_bCheckChanged = true; }
+    virtual void SetText(const QString& text) { m_strText = text; m_bTextChanged = true; }
 };
 
 // What OnCmdMsg is asked to do with a command.

@@ -343,6 +343,8 @@ void CFrameWnd::UpdateCommandUI()
                 action->setCheckable(true);
                 action->setChecked(ui.m_bChecked);
             }
+            if (ui.m_bTextChanged)
+                action->setText(ui.m_strText);
         } else {
             action->setEnabled(!m_bAutoMenuEnable || OnCmdMsg(id, CmdCode::HasHandler));
         }

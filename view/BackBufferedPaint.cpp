@@ -75,7 +75,7 @@ void CKivrelView::ComposePart(const CRect& paint)
     m_pMemDC->LPtoDP(&surface);
     g_plotBackground.Restore(pixels, surface);
     m_pMemDC->IntersectClipRect(&paint);
-    DrawTrace(m_pMemDC, layout, paint.left, paint.right - 1);
+    DrawTrace(m_pMemDC, layout, paint.left, paint.right - 1, ShownSamples());
 }
 
 void CKivrelView::FitBackBuffer(CDC* pDC, int width, int height)

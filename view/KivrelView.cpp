@@ -1,8 +1,15 @@
 #include "view/KivrelView.h"
 
+#include <QDeadlineTimer>
+
+#include "acquisition/LineRecorder.h"
+#include "acquisition/PortNames.h"
 #include "acquisition/PortPoll.h"
 #include "acquisition/SampleStore.h"
+#include "framework/FrameWnd.h"
 #include "view/DrawingResources.h"
+#include "view/SampleReadout.h"
+#include "view/StatusMessage.h"
 
 BOOL g_bTimerStarted = FALSE;
 
@@ -28,12 +35,17 @@ void CKivrelView::OnInitialUpdate()
     if (!g_bTimerStarted) {
         m_nPort = 0;
         m_comPort.OpenPort(m_nPort);
-        m_lineState.Show(m_comPort, m_nPort, GetParentFrame());
+        m_lineState.Take(m_comPort, m_nPort);
         SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
         m_nPollInterval = POLL_INTERVAL_MS;
         g_bTimerStarted = TRUE;
     }
     SetWindowText(QStringLiteral("SCAN RS232 COM1 and draw it"));
+    // A new or loaded document is shown as it is.
+    SetFrozen(false);
+    if (!m_pointerWatch && GetSafeWidget())
+        m_pointerWatch = std::make_unique<CPointerWatch>(GetSafeWidget(), [this](std::optional<QPoint> pointer) { ShowReadout(pointer); });
+    ShowStatus();
 }
 
 void CKivrelView::OnTimer(UINT_PTR nIDEvent)
@@ -42,11 +54,20 @@ void CKivrelView::OnTimer(UINT_PTR nIDEvent)
         // A port that is not open is tried again on the port's own clock.
         m_comPort.RetryOpen(m_nPort);
         const int from = g_writeIndex;
-        const int n = PollPort(m_comPort, m_nPort);
-        m_lineState.Show(m_comPort, m_nPort, GetParentFrame());
-        // Only what the new samples change is repainted; a quiet line repaints nothing.
-        if (n > 0)
+        CLineRecorder& recorder = LineRecording();
+        const auto record = [&recorder](const unsigned char* bytes, int count) { recorder.Record(bytes, count); };
+        const int n = recorder.IsRecording() ? PollPort(m_comPort, m_nPort, record) : PollPort(m_comPort, m_nPort);
+        // A tick that found nothing is the last before the view sleeps: the header counts all.
+        recorder.Tick(QDeadlineTimer::current().deadline(), n <= 0);
+        m_lineState.Take(m_comPort, m_nPort);
+        ShowStatus();
+        // Only what the new samples change is repainted; a quiet line, or a frozen picture,
+        // repaints nothing.
+        if (n > 0 && !IsFrozen()) {
             InvalidateTrace(from, n);
+            if (m_bReadoutShown)
+                ShowReadout(m_pointerWatch->Pointer());
+        }
         PaceNextTick(n);
     }
     Default();
@@ -63,7 +84,10 @@ void CKivrelView::ChangeLine()
 {
     m_comPort.ClosePort(m_nPort);
     m_comPort.OpenPort(m_nPort);
-    m_lineState.Show(m_comPort, m_nPort, GetParentFrame());
+    m_lineState.Take(m_comPort, m_nPort);
+    // The new line is shown as it comes.
+    SetFrozen(false);
+    ShowStatus();
     // The next tick reads what the new line has and sets the pace from there.
     SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
     m_nPollInterval = POLL_INTERVAL_MS;
@@ -90,4 +114,44 @@ void CKivrelView::PaceNextTick(int n)
     KillTimer(POLL_TIMER_ID);
     m_nPollInterval = 0;
     m_comPort.WakeOnBytes(m_nPort, [this] { OnBytesArrived(); });
+}
+
+void CKivrelView::SetFrozen(bool frozen)
+{
+    if (frozen == IsFrozen())
+        return;
+    if (frozen) {
+        m_frozen.Hold();
+    } else {
+        m_frozen.Release();
+        Invalidate(FALSE);
+    }
+    ShowStatus();
+}
+
+void CKivrelView::ShowStatus()
+{
+    const QString status = IdleMessage(m_lineState.Problem(), IsFrozen(), RecordingState(LineRecording()));
+    if (status == m_strStatus)
+        return;
+    m_strStatus = status;
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->SetIdleMessage(status);
+}
+
+void CKivrelView::ShowReadout(std::optional<QPoint> pointer)
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const std::optional<int> index = pointer ? SampleIndexAt(client, pointer->x(), pointer->y()) : std::nullopt;
+    if (index) {
+        frame->SetMessageText(SampleReadoutText(*index, ShownSamples().values[*index], SerialBaudRateForPortName(QStringLiteral("COM1"))));
+        m_bReadoutShown = true;
+    } else if (m_bReadoutShown) {
+        frame->SetMessageText(QString());
+        m_bReadoutShown = false;
+    }
 }

@@ -3,10 +3,15 @@
 // they come while the line is quiet) into the sample store, and draws the ring as a trace,
 // composed off screen and copied to the window in one piece.
 
+#include <memory>
+#include <optional>
+
 #include "acquisition/ComPort.h"
 #include "framework/DC.h"
 #include "framework/View.h"
+#include "view/FrozenPicture.h"
 #include "view/LineState.h"
+#include "view/PointerWatch.h"
 
 class CKivrelDoc;
 
@@ -36,6 +41,15 @@ public:
     // change; nothing else of the picture changes with them.
     void InvalidateTrace(int from, int count);
 
+    // Holds the picture still while the line is read on (the store and a recording take every
+    // byte); released, the picture is the store as it is now.
+    void SetFrozen(bool frozen);
+    bool IsFrozen() const { return m_frozen.IsHeld(); }
+    // What the picture shows: the held copy while frozen, the store otherwise.
+    TraceSamples ShownSamples() const { return m_frozen.Samples(); }
+    // Says the line's state, the freeze and the recording where the message pane says "Ready".
+    void ShowStatus();
+
     CDC* m_pMemDC;
     int m_nPort = 0;
     CComPort m_comPort;
@@ -57,4 +71,12 @@ private:
     // (drawn and kept anew for a new size), then the trace over it. The whole picture is the
     // part that covers the client area.
     void ComposePart(const CRect& paint);
+    // The sample under the pointer in the message pane while it is over the plot; the pane's
+    // own text again once it left.
+    void ShowReadout(std::optional<QPoint> pointer);
+
+    CFrozenPicture m_frozen;
+    std::unique_ptr<CPointerWatch> m_pointerWatch;
+    bool m_bReadoutShown = false;
+    QString m_strStatus;
 };

@@ -3,17 +3,16 @@
 #include <cstdio>
 
 #include "acquisition/ComPort.h"
-#include "framework/FrameWnd.h"
 
-void CLineState::Show(const CComPort& port, int nPort, CFrameWnd* frame)
+bool CLineState::Take(const CComPort& port, int nPort)
 {
     const LineStatus status = port.GetLineStatus(nPort);
     const QString line = DescribeLine(status);
     if (line == m_shown)
-        return;
+        return false;
     m_shown = line;
     std::fprintf(stderr, "kivrel: %s\n", line.toLocal8Bit().constData());
     // "Ready" exactly while the port is open with its settings.
-    if (frame)
-        frame->SetIdleMessage(status.fault == LineFault::None ? QString() : line);
+    m_problem = status.fault == LineFault::None ? QString() : line;
+    return true;
 }

@@ -5,13 +5,16 @@
 #include <QString>
 
 class CComPort;
-class CFrameWnd;
 
 class CLineState {
 public:
-    // Shows the state of nPort's line when it changed since it was last shown.
-    void Show(const CComPort& port, int nPort, CFrameWnd* frame);
+    // Takes the state of nPort's line, said on standard error when it changed since it was last
+    // taken; answers whether it changed.
+    bool Take(const CComPort& port, int nPort);
+    // What to say instead of "Ready": nothing while the port is open with its settings.
+    QString Problem() const { return m_problem; }
 
 private:
     QString m_shown;
+    QString m_problem;
 };

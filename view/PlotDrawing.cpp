@@ -10,7 +10,7 @@ void CKivrelView::DrawPlot(CDC* pDC)
 {
     const PlotLayout layout = ApplyPlotLayout(g_rcDraw);
     DrawPlotBackground(pDC, g_rcDraw, layout);
-    DrawTrace(pDC, layout, TRACE_LEFT, TRACE_LEFT + layout.ringLength - 1);
+    DrawTrace(pDC, layout, TRACE_LEFT, TRACE_LEFT + layout.ringLength - 1, ShownSamples());
 }
 
 PlotLayout ApplyPlotLayout(const CRect& rcDraw)
@@ -68,7 +68,7 @@ void DrawPlotBackground(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout)
     }
 }
 
-void DrawTrace(CDC* pDC, const PlotLayout& layout, int firstColumn, int lastColumn)
+void DrawTrace(CDC* pDC, const PlotLayout& layout, int firstColumn, int lastColumn, const TraceSamples& samples)
 {
     // Segment i joins point i - 1 to point i; only those that reach the columns are drawn.
     const int first = std::max(1, firstColumn - TRACE_LEFT - TRACE_REACH);
@@ -76,12 +76,13 @@ void DrawTrace(CDC* pDC, const PlotLayout& layout, int firstColumn, int lastColu
     if (first > last)
         return;
     pDC->SelectObject(&g_penTrace);
-    pDC->MoveTo(TRACE_LEFT + first - 1, SampleY(layout, g_samples[first - 1]));
+    const unsigned char* values = samples.values;
+    pDC->MoveTo(TRACE_LEFT + first - 1, SampleY(layout, values[first - 1]));
     // One polyline, broken where the next byte will land.
     for (int i = first; i <= last; ++i) {
         const int x = TRACE_LEFT + i;
-        const int y = SampleY(layout, g_samples[i]);
-        if (i == g_writeIndex)
+        const int y = SampleY(layout, values[i]);
+        if (i == samples.writeIndex)
             pDC->MoveTo(x, y);
         else
             pDC->LineTo(x, y);

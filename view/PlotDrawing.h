@@ -3,6 +3,7 @@
 
 #include "framework/DC.h"
 #include "view/PlotLayout.h"
+#include "view/TraceSamples.h"
 
 // The layout of rcDraw, with the sample store's ring set to the length that fits it.
 PlotLayout ApplyPlotLayout(const CRect& rcDraw);
@@ -11,4 +12,4 @@ PlotLayout ApplyPlotLayout(const CRect& rcDraw);
 void DrawPlotBackground(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout);
 
 // The trace's segments that reach columns firstColumn to lastColumn, broken at the write position.
-void DrawTrace(CDC* pDC, const PlotLayout& layout, int firstColumn, int lastColumn);
+void DrawTrace(CDC* pDC, const PlotLayout& layout, int firstColumn, int lastColumn, const TraceSamples& samples);

@@ -76,7 +76,9 @@ bool KivrelRun::start(XServer& screen, const std::string& program, const std::st
 {
     ChildOptions options;
     options.environment = screen.environment();
-    if (!process.start({program, "--port=" + device}, options))
+    std::vector<std::string> arguments{program, "--port=" + device};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    if (!process.start(arguments, options))
         return false;
     const auto start = Clock::now();
     std::optional<Rect> last;

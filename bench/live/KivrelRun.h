@@ -27,6 +27,7 @@ struct KivrelRun {
     ChildProcess process;
     Window window = 0;
     Rect view;
+    std::vector<std::string> extraArguments;  // given after --port
 
     // Starts the program (a kivrel binary) on the device and waits for its maximized window and first picture.
     bool start(XServer& screen, const std::string& program, const std::string& device, int timeoutMs = 15000);

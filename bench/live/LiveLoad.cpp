@@ -11,12 +11,13 @@
 
 namespace bench {
 
-LiveFigures measureLive(XServer& screen, const std::string& program, double periodMs, int seconds)
+LiveFigures measureLive(XServer& screen, const std::string& program, double periodMs, int seconds, const std::vector<std::string>& extraArguments)
 {
     std::fprintf(stderr, "%s at %d x %d, %s, %d s...\n", program.c_str(), screen.width(), screen.height(),
                  periodMs > 0 ? ("960 bytes/s every " + std::to_string(int(periodMs)) + " ms").c_str() : "quiet line", seconds);
     PseudoTerminal line;
     KivrelRun kivrel;
+    kivrel.extraArguments = extraArguments;
     kivrel.startOn(screen, program, line);
     std::optional<LineFeed> feed;
     if (periodMs > 0)

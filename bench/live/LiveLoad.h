@@ -2,6 +2,7 @@
 // CPU share, wake-ups and resident memory of the program while it shows a live line.
 
 #include <string>
+#include <vector>
 
 #include "XServer.h"
 
@@ -19,7 +20,8 @@ struct LiveFigures {
 };
 
 // Runs the program maximized for the given seconds on a line that carries nothing (period 0) or
-// random bytes at 960 bytes/s in chunks of the given period.
-LiveFigures measureLive(XServer& screen, const std::string& program, double periodMs, int seconds);
+// random bytes at 960 bytes/s in chunks of the given period; extraArguments go to the program.
+LiveFigures measureLive(XServer& screen, const std::string& program, double periodMs, int seconds,
+                        const std::vector<std::string>& extraArguments = {});
 
 }  // namespace bench

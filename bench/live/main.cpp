@@ -22,6 +22,7 @@
 #include "Latency.h"
 #include "LiveLoad.h"
 #include "ProcessFigures.h"
+#include "RecordingCost.h"
 #include "StartTime.h"
 #include "Stats.h"
 
@@ -42,6 +43,7 @@ struct Options {
     int flowTrials = 40;
     int startRuns = 10;
     bool fastOnly = false;
+    bool recordingOnly = false;
 };
 
 // A native-USB board's flow, and what the program must keep up with.
@@ -142,7 +144,7 @@ void fastFeedRows(const std::vector<FastFeedFigures>& fast)
 void usage()
 {
     std::puts("usage: kivrel-bench-live [--program=LABEL=PATH]... [--seconds=N] [--trials=N] [--quiet-trials=N]\n"
-              "                         [--flow-trials=N] [--starts=N]\n"
+              "                         [--flow-trials=N] [--starts=N] [--recording]\n"
               "Runs kivrel maximized on Xvfb screens of 1920 x 1080 and 3840 x 2160 with openbox and prints a\n"
               "Markdown report: CPU share, wake-ups a second and peak memory with the port open and quiet, and\n"
               "with random bytes at 960 bytes/s in 10 ms and in 50 ms chunks (N seconds each, default 20); at\n"
@@ -151,7 +153,8 @@ void usage()
               "to first paint (default 10 runs), and a board's 500 000 bytes/s for 10 s: share taken, CPU and\n"
               "time for a change of level to show (--fast-only: that alone). Each --program adds a build of\n"
               "kivrel to measure, turn about with the others, in a column of its own (default: the kivrel built\n"
-              "beside this benchmark).");
+              "beside this benchmark).\n"
+              "--recording measures only the CPU share at 960 bytes/s with and without --record, 3 rounds turn about.");
 }
 
 bool parse(int argc, char** argv, Options& options)
@@ -179,6 +182,8 @@ bool parse(int argc, char** argv, Options& options)
             options.startRuns = *n;
         } else if (arg == "--fast-only") {
             options.fastOnly = true;
+        } else if (arg == "--recording") {
+            options.recordingOnly = true;
         } else {
             return false;
         }
@@ -204,6 +209,8 @@ int main(int argc, char** argv)
     }
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<Program>& programs = options.programs;
+    if (options.recordingOnly)
+        return reportRecordingCost(programs.front().path, options.liveSeconds, 3);
 
     const double loadBefore = loadAverage();
     std::vector<FastFeedFigures> fast;

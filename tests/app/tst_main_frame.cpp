@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "AppFixture.h"
+#include "acquisition/LineRecorder.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/Strings.h"
@@ -189,6 +190,9 @@ private slots:
         QTest::newRow("Next Pane") << uint(ID_NEXT_PANE) << false;
         QTest::newRow("Previous Pane") << uint(ID_PREV_PANE) << false;
         QTest::newRow("Help") << uint(ID_HELP) << false;
+        QTest::newRow("Freeze") << uint(ID_LINE_FREEZE) << true;
+        QTest::newRow("Record") << uint(ID_LINE_RECORD) << true;
+        QTest::newRow("Export Samples") << uint(ID_LINE_EXPORT) << true;
     }
 
     void enabling()
@@ -209,6 +213,39 @@ private slots:
             QCOMPARE(frame->SendCommand(id), FALSE);
             QVERIFY(app->messages.isEmpty());
         }
+    }
+
+    // Freeze is checked while on and said in the status bar, and New ends it; Record reads "Stop
+    // Recording" while a recording runs, which the status bar shows, and stops it.
+    void lineCommandsShowTheirState()
+    {
+        Sandbox box;
+        auto app = StartApp({});
+        CMainFrame* frame = app->Frame();
+        auto* view = dynamic_cast<CKivrelView*>(frame->GetActiveView());
+        QVERIFY(view);
+        QAction* freeze = frame->GetCommandAction(ID_LINE_FREEZE);
+        QVERIFY(frame->SendCommand(ID_LINE_FREEZE));
+        QVERIFY(view->IsFrozen());
+        QVERIFY(freeze->isCheckable() && freeze->isChecked());
+        QVERIFY2(frame->GetMessageText().contains(QStringLiteral("Frozen")), qPrintable(frame->GetMessageText()));
+        QVERIFY(frame->SendCommand(ID_FILE_NEW));
+        QVERIFY(!view->IsFrozen());
+        QVERIFY(!freeze->isChecked());
+        QVERIFY(!frame->GetMessageText().contains(QStringLiteral("Frozen")));
+
+        QAction* record = frame->GetCommandAction(ID_LINE_RECORD);
+        QCOMPARE(record->text(), QStringLiteral("&Record...\tCtrl+R"));
+        CLineRecorder& recorder = LineRecording();
+        QVERIFY(recorder.Start(box.path(QStringLiteral("line.wav")), 960, 0));
+        frame->UpdateCommandUI();
+        QCOMPARE(record->text(), QStringLiteral("Stop &Recording\tCtrl+R"));
+        view->ShowStatus();
+        QVERIFY2(frame->GetMessageText().contains(QStringLiteral("Recording line.wav: 0 bytes")), qPrintable(frame->GetMessageText()));
+        QVERIFY(frame->SendCommand(ID_LINE_RECORD));
+        QVERIFY(!recorder.IsRecording());
+        QCOMPARE(record->text(), QStringLiteral("&Record...\tCtrl+R"));
+        QVERIFY(!frame->GetMessageText().contains(QStringLiteral("Recording")));
     }
 
     // An About handler anywhere on the route makes the item and the button live.

@@ -1,6 +1,7 @@
 // The real program, run with no window system and in a bare environment (no XDG_RUNTIME_DIR, as
 // under ssh, cron or in a container): help, version, the port list and unregistering answer and
 // say nothing else; a refused option or a missing display is told in one line before any window.
+// An export of a capture file needs no display either.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -149,6 +150,85 @@ private slots:
         QCOMPARE(run.out, QString());
         QVERIFY(!QFile::exists(home.path(QStringLiteral("config"))));
         QCOMPARE(home.leftInTemp(), QStringList());
+    }
+
+    // Every sample of the capture file, in file order, after its 400-byte header.
+    void exportsACapture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("expected");
+        // 9600 baud: sample i at i / 960 s; 115200 baud: i / 11520 s.
+        QTest::newRow("csv at 9600") << "out.csv" << QStringList{}
+                                     << QByteArray("sample,seconds,value\n0,0.000000,16\n1,0.001042,224\n2,0.002083,255\n3,0.003125,0\n4,0.004167,127\n");
+        QTest::newRow("csv at 115200") << "out.CSV" << QStringList{"--baud=115200"}
+                                       << QByteArray("sample,seconds,value\n0,0.000000,16\n1,0.000087,224\n2,0.000174,255\n3,0.000260,0\n4,0.000347,127\n");
+        // RIFF 36 + 5 + 1 pad = 42, 960 frames a second, data 5, the samples, the pad byte.
+        // RIFF, 36 + 5 + 1 pad = 42, WAVE, "fmt " 16, PCM, mono, 960 frames and bytes a second, 1 byte
+        // a frame, 8 bits, data 5, the samples, the pad byte.
+        QTest::newRow("wav at 9600") << "out.wav" << QStringList{}
+                                     << QByteArray::fromHex("52494646" "2a000000" "57415645" "666d7420" "10000000" "0100" "0100" "c0030000" "c0030000"
+                                                            "0100" "0800" "64617461" "05000000" "10e0ff007f" "00");
+    }
+
+    void exportsACapture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, expected);
+        Home home;
+        QFile capture(home.path(QStringLiteral("capture.bin")));
+        QVERIFY(capture.open(QIODevice::WriteOnly));
+        capture.write(QByteArray(400, 'H') + QByteArray::fromHex("10e0ff007f"));
+        capture.close();
+        const Run run = home.run(options + QStringList{QStringLiteral("--export=%1").arg(home.path(name)), capture.fileName()});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QFile out(home.path(name));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll().toHex(), expected.toHex());
+    }
+
+    // One line, its status, and no file: a name that says no format is refused before anything is read.
+    void exportRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // $HOME: the run's folder, holding capture.bin
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown extension") << QStringList{"--export=$HOME/out.txt", "$HOME/missing.bin"} << 2
+                                           << "kivrel: --export: $HOME/out.txt: name it .csv or .wav; see kivrel --help\n";
+        QTest::newRow("no capture named") << QStringList{"--export=$HOME/out.csv"} << 2
+                                          << "kivrel: --export: needs one capture file, as in --export=samples.csv capture.bin; see kivrel --help\n";
+        QTest::newRow("two captures") << QStringList{"--export=$HOME/out.csv", "$HOME/capture.bin", "$HOME/capture.bin"} << 2
+                                      << "kivrel: --export: needs one capture file, as in --export=samples.csv capture.bin; see kivrel --help\n";
+        QTest::newRow("--export=") << QStringList{"--export=", "$HOME/capture.bin"} << 2 << "kivrel: --export: needs a file name; see kivrel --help\n";
+        QTest::newRow("missing capture") << QStringList{"--export=$HOME/out.csv", "$HOME/missing.bin"} << 1
+                                         << "kivrel: cannot read $HOME/missing.bin: No such file or directory\n";
+        QTest::newRow("a folder as capture") << QStringList{"--export=$HOME/out.wav", "$HOME"} << 1 << "kivrel: cannot read $HOME: it is a folder\n";
+        QTest::newRow("no such folder to write in") << QStringList{"--export=$HOME/gone/out.csv", "$HOME/capture.bin"} << 1
+                                                    << "kivrel: cannot write $HOME/gone/out.csv: *";
+    }
+
+    void exportRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        Home home;
+        const QString folder = QFileInfo(home.path(QStringLiteral("capture.bin"))).path();
+        QVERIFY(home.put(QStringLiteral("capture.bin")));
+        arguments.replaceInStrings(QStringLiteral("$HOME"), folder);
+        const Run run = home.run(arguments);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, exitCode);
+        // A trailing "*" stands for the system's words and the line's end.
+        message.replace(QStringLiteral("$HOME"), folder);
+        if (message.endsWith(QLatin1Char('*')))
+            QVERIFY2(run.err.startsWith(message.chopped(1)) && run.err.count(QLatin1Char('\n')) == 1 && run.err.endsWith(QLatin1Char('\n')), qPrintable(run.err));
+        else
+            QCOMPARE(run.err, message);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("out*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+        QVERIFY(!QFile::exists(home.path(QStringLiteral("gone"))));
     }
 
     void unregisterRemovesWithoutDisplay()

@@ -1,0 +1,18 @@
+#include "view/FrozenPicture.h"
+
+#include "acquisition/SampleStore.h"
+
+void CFrozenPicture::Hold()
+{
+    // The whole store: a wider window while frozen still draws what the store held then.
+    m_values.assign(g_samples, g_samples + SAMPLE_CAPACITY);
+    m_writeIndex = g_writeIndex;
+}
+
+void CFrozenPicture::Release()
+{
+    m_values.clear();
+    m_values.shrink_to_fit();
+}
+
+TraceSamples CFrozenPicture::Samples() const { return IsHeld() ? TraceSamples{m_values.data(), m_writeIndex} : StoreSamples(); }

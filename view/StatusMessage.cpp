@@ -1,0 +1,30 @@
+#include "view/StatusMessage.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+
+#include "acquisition/LineRecorder.h"
+
+QString IdleMessage(const QString& lineProblem, bool frozen, const QString& recording)
+{
+    QStringList parts;
+    if (!lineProblem.isEmpty())
+        parts << lineProblem;
+    if (frozen)
+        parts << QStringLiteral("Frozen");
+    if (!recording.isEmpty())
+        parts << recording;
+    return parts.join(QStringLiteral(" | "));
+}
+
+QString RecordingState(const CLineRecorder& recorder)
+{
+    if (recorder.IsRecording()) {
+        const QString saved = QLocale::c().formattedDataSize(qint64(recorder.BytesSaved()), 1, QLocale::DataSizeSIFormat);
+        return QStringLiteral("Recording %1: %2").arg(QFileInfo(recorder.CurrentFile()).fileName(), saved);
+    }
+    if (!recorder.Failure().isEmpty())
+        return QStringLiteral("Recording stopped: %1").arg(recorder.Failure());
+    return QString();
+}

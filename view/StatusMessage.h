@@ -1,0 +1,14 @@
+#pragma once
+// What the message pane says while no prompt or readout shows: the line's state ("Ready" when it
+// is fine), then whether the picture is frozen and what the recording holds.
+
+#include <QString>
+
+class CLineRecorder;
+
+// Empty when there is nothing to say but "Ready".
+QString IdleMessage(const QString& lineProblem, bool frozen, const QString& recording);
+
+// "Recording line.wav: 12.3 kB" (what the file's header counts), why the last recording
+// stopped, or nothing.
+QString RecordingState(const CLineRecorder& recorder);

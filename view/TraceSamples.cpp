@@ -1,0 +1,5 @@
+#include "view/TraceSamples.h"
+
+#include "acquisition/SampleStore.h"
+
+TraceSamples StoreSamples() { return {g_samples, g_writeIndex}; }
