@@ -10,6 +10,7 @@ packages=(
   xvfb x11-utils xdotool openbox
   weston qt6-wayland
   libbenchmark-dev
+  appstream
   "$@"
 )
 
