@@ -21,6 +21,8 @@ private:
     bool ApplyProgramOptions();
 };
 
+// The settings live in the program's own folder; the key names the folder older versions used,
+// whose file is carried over once.
 inline constexpr const char* SETTINGS_REGISTRY_KEY = "Local AppWizard-Generated Applications";
 inline constexpr const char* SETTINGS_COM1_DEVICE = "Settings/COM1";
 inline constexpr const char* SETTINGS_COM1_BAUD = "Settings/COM1Baud";

@@ -73,7 +73,7 @@ QString Kivrel::output() const { return m_output + (m_process ? QString::fromLoc
 
 QString Kivrel::settingsFile() const
 {
-    return QDir(m_home.path()).filePath(QStringLiteral("config/Local AppWizard-Generated Applications/kivrel.conf"));
+    return QDir(m_home.path()).filePath(QStringLiteral("config/kivrel/kivrel.conf"));
 }
 
 QStringList Kivrel::windows(const QString& titlePattern) const
