@@ -22,4 +22,6 @@ private:
     bool ApplyProgramOptions();
 };
 
+// The settings live in the program's own folder; the key names the folder older versions used,
+// whose file is carried over once.
 inline constexpr const char* SETTINGS_REGISTRY_KEY = "Local AppWizard-Generated Applications";

@@ -6,6 +6,7 @@
 
 #include "framework/AfxIds.h"
 #include "framework/Resources.h"
+#include "framework/ToolbarIcon.h"
 
 CControlBar::~CControlBar()
 {
@@ -92,7 +93,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         }
         QAction* action = m_pFrame->GetCommandAction(id);
         if (!strip.isNull())
-            action->setIcon(QIcon(QPixmap::fromImage(strip.copy(image * imageWidth, 0, imageWidth, imageHeight))));
+            action->setIcon(AfxToolbarIcon(strip.copy(image * imageWidth, 0, imageWidth, imageHeight)));
         bar->addAction(action);
         ++image;
     }

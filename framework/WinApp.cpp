@@ -15,6 +15,7 @@
 #include "framework/FileDialog.h"
 #include "framework/FileException.h"
 #include "framework/FrameWnd.h"
+#include "framework/ProfileFile.h"
 #include "framework/RecentFileList.h"
 #include "framework/Resources.h"
 #include "framework/Strings.h"
@@ -67,7 +68,7 @@ void CWinApp::SetRegistryKey(const QString& lpszRegistryKey) { m_pszRegistryKey 
 
 std::unique_ptr<QSettings> CWinApp::OpenSettings() const
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, m_pszRegistryKey, m_pszAppName);
+    return AfxOpenProfile(m_pszAppName, m_pszRegistryKey);
 }
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
@@ -218,11 +219,7 @@ BOOL CWinApp::CarryOutShellCommand(CCommandLineInfo& rCmdInfo)
         return FALSE;
     case CCommandLineInfo::AppUnregister: {
         UnregisterShellFileTypes();
-        auto settings = OpenSettings();
-        const QString file = settings->fileName();
-        settings->clear();
-        settings.reset();
-        QFile::remove(file);
+        AfxRemoveProfile(m_pszAppName, m_pszRegistryKey);
         m_bSaveSettingsOnExit = false;
         m_nExitCodeOnInitFailure = 0;
         if (!rCmdInfo.m_bRunEmbedded)

@@ -26,7 +26,8 @@ public:
     virtual int ExitInstance();
     virtual int Run();
 
-    // Settings go to organisation lpszRegistryKey, application m_pszAppName.
+    // Settings go to $XDG_CONFIG_HOME/<m_pszAppName>/<m_pszAppName>.conf; the key names where older
+    // versions kept them, carried over once (see ProfileFile.h).
     void SetRegistryKey(const QString& lpszRegistryKey);
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     void SaveStdProfileSettings();

@@ -11,6 +11,7 @@ packages=(
   weston qt6-wayland
   ser2net
   libbenchmark-dev
+  appstream
   "$@"
 )
 

@@ -1,9 +1,6 @@
 #include "KivrelRun.h"
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <utility>
 
@@ -56,19 +53,8 @@ std::optional<Rect> findView(const std::vector<unsigned>& pixels, int width, int
 
 void endProgram(ChildProcess& program)
 {
-    const pid_t pid = program.pid();
-    if (pid > 0 && kill(pid, SIGTERM) == 0) {
-        const auto start = Clock::now();
-        siginfo_t ended{};
-        // WNOWAIT leaves the child for ChildProcess::stop to reap, so no pid is signalled after reuse.
-        while (waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid != pid) {
-            if (msSince(start) > 20000) {
-                std::fprintf(stderr, "kivrel-bench-live: kivrel did not end within 20 s of SIGTERM; killing it\n");
-                break;
-            }
-            sleepMs(5);
-        }
-    }
+    if (!EndChild(program.pid()))
+        std::fprintf(stderr, "kivrel-bench-live: kivrel did not end within 20 s of SIGTERM; killed it\n");
     program.stop();
 }
 

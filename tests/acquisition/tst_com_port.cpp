@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "PseudoTerminal.h"
+#include "PseudoTerminalLine.h"
 #include "acquisition/ComPort.h"
 #include "acquisition/PortNames.h"
 
@@ -35,20 +35,9 @@ QByteArray pattern(int size)
     return bytes;
 }
 
-// Writes into the terminal and waits until its slave side holds the bytes, so that the next
-// read finds them all, however busy the machine is.
-bool send(PseudoTerminal& pty, const QByteArray& bytes)
-{
-    const int before = pty.pendingOnSlave();
-    if (!pty.write(bytes.constData(), std::size_t(bytes.size())))
-        return false;
-    QDeadlineTimer deadline(kDeadlineMs);
-    while (pty.pendingOnSlave() < before + bytes.size() && !deadline.hasExpired())
-        QThread::msleep(1);
-    return pty.pendingOnSlave() == before + bytes.size();
-}
+bool send(PseudoTerminal& pty, const QByteArray& bytes) { return SendAndSettle(pty, bytes, kDeadlineMs); }
 
-QString path(const PseudoTerminal& pty) { return QString::fromStdString(pty.slavePath()); }
+QString path(const PseudoTerminal& pty) { return SlavePath(pty); }
 
 // One poll tick as the program runs it: the open tried again while the port is not open, then
 // a read.
@@ -206,10 +195,9 @@ class TestComPort : public QObject {
 private slots:
     void init()
     {
-        m_pty = std::make_unique<PseudoTerminal>();
-        if (!m_pty->isOpen())
-            QSKIP("this machine offers no pseudo-terminals");
-        SetPortDevice("COM1", path(*m_pty));
+        m_pty = OpenPseudoTerminal(PtyRole::Com1);
+        if (!m_pty)
+            QSKIP(kNoPseudoTerminals);
     }
 
     void cleanup()

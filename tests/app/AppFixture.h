@@ -4,6 +4,7 @@
 // capture files to load.
 
 #include <QDir>
+#include <QMainWindow>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -84,12 +85,11 @@ public:
     QString dataHome() const { return path(QStringLiteral("data")); }
     QString systemData() const { return path(QStringLiteral("system")); }
 
-    std::unique_ptr<QSettings> Settings() const
-    {
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                           QString::fromUtf8(SETTINGS_REGISTRY_KEY), QStringLiteral("kivrel"));
-    }
-    QString SettingsFile() const { return Settings()->fileName(); }
+    std::unique_ptr<QSettings> Settings() const { return std::make_unique<QSettings>(SettingsFile(), QSettings::IniFormat); }
+    QString SettingsFile() const { return path(QStringLiteral("config/kivrel/kivrel.conf")); }
+    // Where the settings were kept before they moved to the program's own folder.
+    std::unique_ptr<QSettings> OlderSettings() const { return std::make_unique<QSettings>(OlderSettingsFile(), QSettings::IniFormat); }
+    QString OlderSettingsFile() const { return path(QStringLiteral("config/Local AppWizard-Generated Applications/kivrel.conf")); }
 
     // A capture file: a 400-byte header of 'H', then the samples.
     QString WriteCapture(const QString& name, const QByteArray& samples) const
@@ -118,4 +118,28 @@ std::unique_ptr<App> StartApp(const QStringList& arguments, bool openPort = fals
     app->m_arguments = arguments;
     app->initResult = app->InitInstance();
     return app;
+}
+
+// How most application tests begin: a sandbox, the program started in it, and its frame.
+//     auto [box, app, frame] = StartedApp();                       // no arguments, TestApp
+//     auto [box, app, frame] = StartedApp<AboutApp>({"-dde"});
+// The program ends before its sandbox goes.
+template <typename App = TestApp>
+struct StartedApp {
+    explicit StartedApp(const QStringList& arguments = {}, bool openPort = false)
+        : app(StartApp<App>(arguments, openPort)), frame(app->Frame())
+    {
+    }
+
+    Sandbox box;
+    std::unique_ptr<App> app;
+    CMainFrame* frame;
+};
+
+// Shows the window and makes it the active one, so that its keys reach it.
+inline bool activate(CMainFrame* frame)
+{
+    QMainWindow* window = frame->GetMainWindow();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }

@@ -48,14 +48,6 @@ QToolBar* toolBarOf(CMainFrame* frame) { return frame->m_toolBar.GetToolBarCtrl(
 
 QWidget* buttonOf(CMainFrame* frame, UINT id) { return toolBarOf(frame)->widgetForAction(frame->GetCommandAction(id)); }
 
-// Shows the window and makes it the active one, so that its keys reach it.
-bool activate(CMainFrame* frame)
-{
-    QMainWindow* window = frame->GetMainWindow();
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
-
 void settleLayout(QWidget* window)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -90,9 +82,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, title);
         QFETCH(QStringList, items);
-        Sandbox box;
-        auto app = StartApp({});
-        CMainFrame* frame = app->Frame();
+        auto [box, app, frame] = StartedApp();
         QCOMPARE(frame->GetTopMenus().size(), 5);
         QCOMPARE(frame->GetMainWindow()->menuBar()->actions().size(), 5);
         QMenu* menu = frame->GetTopMenus()[index];
@@ -116,8 +106,7 @@ private slots:
             {QKeySequence(Qt::CTRL | Qt::Key_L), 32771},              {QKeySequence(Qt::Key_Space), 32772},
             {QKeySequence(Qt::CTRL | Qt::Key_R), 32773},              {QKeySequence(Qt::CTRL | Qt::Key_E), 32774},
         };
-        Sandbox box;
-        auto app = StartApp({});
+        auto [box, app, frame] = StartedApp();
         QStringList actual;
         for (QAction* action : app->Frame()->GetMainWindow()->findChildren<QAction*>())
             for (const QKeySequence& keys : action->shortcuts())
@@ -156,9 +145,7 @@ private slots:
         QFETCH(QKeyCombination, keys);
         QFETCH(uint, id);
         QFETCH(bool, live);
-        Sandbox box;
-        auto app = StartApp({});
-        CMainFrame* frame = app->Frame();
+        auto [box, app, frame] = StartedApp();
         QVERIFY(activate(frame));
         QSignalSpy triggered(frame->GetCommandAction(id), &QAction::triggered);
         QTest::keyClick(frame->GetMainWindow(), keys.key(), keys.keyboardModifiers());
@@ -199,9 +186,7 @@ private slots:
     {
         QFETCH(uint, id);
         QFETCH(bool, enabled);
-        Sandbox box;
-        auto app = StartApp({});
-        CMainFrame* frame = app->Frame();
+        auto [box, app, frame] = StartedApp();
         QCOMPARE(frame->m_bAutoMenuEnable, TRUE);
         QCOMPARE(frame->IsCommandEnabled(id), enabled);
         QAction* action = frame->GetCommandAction(id);
@@ -251,9 +236,7 @@ private slots:
     // An About handler anywhere on the route makes the item and the button live.
     void handlerMakesAboutLive()
     {
-        Sandbox box;
-        auto app = StartApp<AboutApp>({});
-        CMainFrame* frame = app->Frame();
+        auto [box, app, frame] = StartedApp<AboutApp>();
         QVERIFY(frame->IsCommandEnabled(ID_APP_ABOUT));
         frame->UpdateCommandUI();
         QVERIFY(frame->GetCommandAction(ID_APP_ABOUT)->isEnabled());
@@ -268,9 +251,7 @@ private slots:
     // New, Open, Save, a separator and About, docked at the top.
     void toolBar()
     {
-        Sandbox box;
-        auto app = StartApp({});
-        CMainFrame* frame = app->Frame();
+        auto [box, app, frame] = StartedApp();
         QToolBar* bar = toolBarOf(frame);
         QVERIFY(bar && bar->isVisible());
         QCOMPARE(frame->GetControlBar(AFX_IDW_TOOLBAR), &frame->m_toolBar);
@@ -292,9 +273,7 @@ private slots:
 
     void statusBar()
     {
-        Sandbox box;
-        auto app = StartApp({});
-        CMainFrame* frame = app->Frame();
+        auto [box, app, frame] = StartedApp();
         QCOMPARE(frame->GetMainWindow()->statusBar(), frame->m_statusBar.GetSafeWidget());
         QCOMPARE(frame->GetControlBar(AFX_IDW_STATUS_BAR), &frame->m_statusBar);
         QCOMPARE(frame->GetMessageText(), QStringLiteral("Ready"));
@@ -327,8 +306,7 @@ private slots:
         QFETCH(bool, num);
         QFETCH(bool, scroll);
         QFETCH(QStringList, panes);
-        Sandbox box;
-        auto app = StartApp({});
+        auto [box, app, frame] = StartedApp();
         CStatusBar& bar = app->Frame()->m_statusBar;
         bar.UpdateIndicators(true, true, true);
         bar.UpdateIndicators(caps, num, scroll);
@@ -339,9 +317,7 @@ private slots:
     // Highlighting a menu item shows its prompt; closing the menu brings "Ready" back.
     void menuPrompt()
     {
-        Sandbox box;
-        auto app = StartApp({});
-        CMainFrame* frame = app->Frame();
+        auto [box, app, frame] = StartedApp();
         QMainWindow* window = frame->GetMainWindow();
         QVERIFY(activate(frame));
         QMenu* file = frame->GetTopMenus()[0];
@@ -356,9 +332,7 @@ private slots:
     // F10 opens the File menu, as on the desktops; Escape closes it again.
     void f10OpensMenuBar()
     {
-        Sandbox box;
-        auto app = StartApp({});
-        CMainFrame* frame = app->Frame();
+        auto [box, app, frame] = StartedApp();
         QMainWindow* window = frame->GetMainWindow();
         QVERIFY(activate(frame));
         QMenu* file = frame->GetTopMenus()[0];
@@ -373,9 +347,7 @@ private slots:
     // Resting on the Open button: its tooltip, and its prompt until the pointer leaves.
     void toolButtonPrompt()
     {
-        Sandbox box;
-        auto app = StartApp({});
-        CMainFrame* frame = app->Frame();
+        auto [box, app, frame] = StartedApp();
         QWidget* open = buttonOf(frame, ID_FILE_OPEN);
         QVERIFY(open);
         QCOMPARE(open->toolTip(), QStringLiteral("Open"));
@@ -399,9 +371,7 @@ private slots:
     void barToggles()
     {
         QFETCH(uint, id);
-        Sandbox box;
-        auto app = StartApp({});
-        CMainFrame* frame = app->Frame();
+        auto [box, app, frame] = StartedApp();
         QMainWindow* window = frame->GetMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QWidget* bar = frame->GetControlBar(id)->GetSafeWidget();
@@ -509,8 +479,7 @@ private slots:
     // Exit closes the window at once: no question, no dialog.
     void exitAsksNothing()
     {
-        Sandbox box;
-        auto app = StartApp({});
+        auto [box, app, frame] = StartedApp();
         QMainWindow* window = app->Frame()->GetMainWindow();
         QVERIFY(window->isVisible());
         QVERIFY(app->Frame()->SendCommand(ID_APP_EXIT));

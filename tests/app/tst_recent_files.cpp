@@ -66,8 +66,7 @@ private slots:
     {
         QFETCH(QStringList, loads);
         QFETCH(QStringList, expected);
-        Sandbox box;
-        auto app = StartApp({});
+        auto [box, app, frame] = StartedApp();
         QVERIFY(app->initResult);
         for (const QString& name : loads) {
             const QString path = box.path(name + QStringLiteral(".bin"));

@@ -4,7 +4,7 @@
 #include <QStatusTipEvent>
 
 #include "AppFixture.h"
-#include "PseudoTerminal.h"
+#include "PseudoTerminalLine.h"
 #include "acquisition/PortNames.h"
 
 namespace {
@@ -34,9 +34,9 @@ private slots:
     // itself and "Ready" comes back; when it goes, the pane says so.
     void stateInTheStatusBar()
     {
-        PseudoTerminal pty;
-        if (!pty.isOpen())
-            QSKIP("this machine offers no pseudo-terminals");
+        const auto pty = OpenPseudoTerminal();
+        if (!pty)
+            QSKIP(kNoPseudoTerminals);
         Sandbox box;
         const QString device = box.path(QStringLiteral("ttyLATER"));
         auto app = StartApp({QStringLiteral("--port=%1").arg(device)}, true);
@@ -50,12 +50,12 @@ private slots:
         showPrompt(frame, QString());
         QCOMPARE(frame->GetMessageText(), notFound);
 
-        QVERIFY(QFile::link(QString::fromStdString(pty.slavePath()), device));
+        QVERIFY(QFile::link(SlavePath(*pty), device));
         QTRY_COMPARE_WITH_TIMEOUT(frame->GetMessageText(), QStringLiteral("Ready"), kDeadlineMs);
 
         // A prompt shown while the line goes away gives way to the new state, not to "Ready".
         showPrompt(frame, QStringLiteral("Open an existing document"));
-        pty.close();
+        pty->close();
         QTest::qWait(200);
         QCOMPARE(frame->GetMessageText(), QStringLiteral("Open an existing document"));
         showPrompt(frame, QString());

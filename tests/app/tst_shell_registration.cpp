@@ -107,8 +107,7 @@ private slots:
 
     void writesTypeAndEntry()
     {
-        Sandbox box;
-        auto app = StartApp({});
+        auto [box, app, frame] = StartedApp();
         QVERIFY(app->initResult);
 
         const MimePackage package = readPackage(packagePath(box));

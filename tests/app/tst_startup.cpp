@@ -60,8 +60,7 @@ private slots:
     {
         QFETCH(int, field);
         QFETCH(QString, value);
-        Sandbox box;
-        auto app = StartApp({});
+        auto [box, app, frame] = StartedApp();
         QVERIFY(app->GetDocTemplate());
         QString text;
         QVERIFY(app->GetDocTemplate()->GetDocString(text, CDocTemplate::DocStringIndex(field)));
@@ -153,7 +152,8 @@ private slots:
         QCOMPARE(QFile::exists(desktopEntryOf(box)), registered);
     }
 
-    // -Unregister takes back the desktop registration and the settings, and writes none at exit.
+    // -Unregister takes back the desktop registration and the settings, the older file's too, and
+    // writes none at exit.
     void unregister_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -176,6 +176,8 @@ private slots:
         }
         QVERIFY(box.Settings()->contains(QStringLiteral("Recent File List/File1")));
         QVERIFY(QFile::exists(desktopEntryOf(box)));
+        box.OlderSettings()->setValue(QStringLiteral("Settings/COM1Baud"), 300);
+        QVERIFY(QFile::exists(box.OlderSettingsFile()));
 
         auto app = StartApp(arguments);
         QVERIFY(!app->initResult);
@@ -186,8 +188,66 @@ private slots:
         QVERIFY(!QFile::exists(desktopEntryOf(box)));
         QVERIFY(!QFile::exists(box.dataHome() + QStringLiteral("/mime/packages/Kivrel.Document.xml")));
         QVERIFY(!QFile::exists(box.SettingsFile()));
+        QVERIFY(!QFile::exists(box.OlderSettingsFile()));
         app->ExitInstance();
         QVERIFY(!QFile::exists(box.SettingsFile()));
+        QVERIFY(!QFile::exists(box.OlderSettingsFile()));
+    }
+
+    // The settings live in config/kivrel/kivrel.conf. A file only where older versions kept them
+    // is carried over once, recent files, line and rate included; once the new file exists, the
+    // older one is not read again.
+    void olderSettingsCarriedOver_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::addColumn<bool>("newer");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<QStringList>("recent");
+        QTest::newRow("only the older file") << true << false << "/dev/ttyOLD" << 115200 << QStringList{"/old/a.bin", "/old/b.bin"};
+        QTest::newRow("both: the new one wins") << true << true << "/dev/ttyNEW" << 57600 << QStringList{"/new/c.bin"};
+        QTest::newRow("neither") << false << false << "/dev/ttyS0" << 9600 << QStringList();
+    }
+
+    void olderSettingsCarriedOver()
+    {
+        QFETCH(bool, older);
+        QFETCH(bool, newer);
+        QFETCH(QString, device);
+        QFETCH(int, baud);
+        QFETCH(QStringList, recent);
+        Sandbox box;
+        QVERIFY(QFile::remove(box.SettingsFile()));
+        if (older) {
+            auto settings = box.OlderSettings();
+            settings->setValue(QStringLiteral("Settings/COM1"), QStringLiteral("/dev/ttyOLD"));
+            settings->setValue(QStringLiteral("Settings/COM1Baud"), 115200);
+            settings->setValue(QStringLiteral("Recent File List/File1"), QStringLiteral("/old/a.bin"));
+            settings->setValue(QStringLiteral("Recent File List/File2"), QStringLiteral("/old/b.bin"));
+        }
+        if (newer) {
+            auto settings = box.Settings();
+            settings->setValue(QStringLiteral("Settings/COM1"), QStringLiteral("/dev/ttyNEW"));
+            settings->setValue(QStringLiteral("Settings/COM1Baud"), 57600);
+            settings->setValue(QStringLiteral("Recent File List/File1"), QStringLiteral("/new/c.bin"));
+        }
+        const auto forget = qScopeGuard([] {
+            SetPortDevice(QStringLiteral("COM1"), QString());
+            SetPortBaudRate(QStringLiteral("COM1"), 0);
+        });
+        for (int start = 0; start < 2; ++start) {
+            auto app = StartApp({});
+            QVERIFY(app->initResult);
+            QCOMPARE(SerialDeviceForPortName(QStringLiteral("COM1")), device);
+            QCOMPARE(SerialBaudRateForPortName(QStringLiteral("COM1")), baud);
+            QCOMPARE(app->RecentFiles(), recent);
+            app->ExitInstance();
+            QCOMPARE(box.Settings()->value(QStringLiteral("Recent File List/File1")).toString(), recent.value(0));
+            // Changed where nobody looks any more: the next start does not see it.
+            if (older)
+                box.OlderSettings()->setValue(QStringLiteral("Settings/COM1"), QStringLiteral("/dev/ttyLATER"));
+        }
+        QCOMPARE(QFile::exists(box.OlderSettingsFile()), older);
     }
 
     // --port puts a device behind COM1, for this start and the later ones.

@@ -235,6 +235,7 @@ private slots:
     {
         Home home;
         const QStringList ours = {
+            "config/kivrel/kivrel.conf",
             "config/Local AppWizard-Generated Applications/kivrel.conf",
             "data/applications/kivrel.desktop",
             "data/mime/packages/Kivrel.Document.xml",

@@ -30,16 +30,18 @@ Kivrel::Kivrel()
 
 Kivrel::~Kivrel() { stop(); }
 
+void endProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    EndChild(pid_t(process.processId()));
+    process.waitForFinished(5000);
+}
+
 void Kivrel::stop()
 {
-    if (!m_process || m_process->state() == QProcess::NotRunning)
-        return;
-    // As a logout ends it, so it gives up the port's lock file; a kill would leave that behind.
-    m_process->terminate();
-    if (!m_process->waitForFinished(kEndWaitMs)) {
-        m_process->kill();
-        m_process->waitForFinished(5000);
-    }
+    if (m_process)
+        endProcess(*m_process);
 }
 
 void Kivrel::start(const QStringList& arguments)
@@ -73,7 +75,7 @@ QString Kivrel::output() const { return m_output + (m_process ? QString::fromLoc
 
 QString Kivrel::settingsFile() const
 {
-    return QDir(m_home.path()).filePath(QStringLiteral("config/Local AppWizard-Generated Applications/kivrel.conf"));
+    return QDir(m_home.path()).filePath(QStringLiteral("config/kivrel/kivrel.conf"));
 }
 
 QStringList Kivrel::windows(const QString& titlePattern) const

@@ -15,6 +15,10 @@ namespace e2e {
 // Runs a command-line tool to its end and answers its standard output, trimmed.
 QString tool(const QString& program, const QStringList& arguments);
 
+// Ends a started process the one way children are ended (EndChild: SIGTERM, a kill only after
+// a long wait) and collects it.
+void endProcess(QProcess& process);
+
 // One run of the program with settings, data and runtime folders of its own; the process is
 // ended when the object goes, if it still runs.
 class Kivrel {
@@ -26,7 +30,7 @@ public:
 
     // Starts the program; a second start reuses the same settings (a restart).
     void start(const QStringList& arguments);
-    // Ends it with SIGTERM and waits; kills it only when it has not ended within kEndWaitMs.
+    // Ends it as endProcess does, if it runs.
     void stop();
     // Sets a variable of the environment the next starts run in (DISPLAY for another X server).
     void setEnvironment(const QString& name, const QString& value) { m_extraEnvironment.insert(name, value); }

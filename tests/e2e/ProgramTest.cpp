@@ -15,9 +15,9 @@ void ProgramTest::initTestCase()
 
 void ProgramTest::init()
 {
-    m_pty = std::make_unique<PseudoTerminal>();
-    if (!m_pty->isOpen())
-        QSKIP("this machine offers no pseudo-terminals");
+    m_pty = OpenPseudoTerminal();
+    if (!m_pty)
+        QSKIP(kNoPseudoTerminals);
     m_kivrel = std::make_unique<Kivrel>();
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Processes.h"
-#include "PseudoTerminal.h"
+#include "PseudoTerminalLine.h"
 
 namespace e2e {
 

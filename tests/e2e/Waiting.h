@@ -6,7 +6,6 @@
 namespace e2e {
 
 inline constexpr int kWaitMs = 10000;  // generous: ctest runs other programs beside us
-inline constexpr int kEndWaitMs = 20000;
 
 // Polls (while handling events) until done answers true or the time is up.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs);

@@ -88,11 +88,7 @@ private slots:
         // Long enough to outlast a slow start on a busy machine; it is ended when the test ends.
         demo.start(QStringLiteral(KIVREL_DEMO_PROGRAM), {QStringLiteral("--wave=square"), QStringLiteral("--seconds=120")});
         QVERIFY(demo.waitForStarted());
-        const auto stopDemo = qScopeGuard([&] {
-            demo.terminate();
-            if (!demo.waitForFinished(3000))
-                demo.kill();
-        });
+        const auto stopDemo = qScopeGuard([&] { endProcess(demo); });
         QVERIFY(waitFor([&] { return demo.canReadLine(); }));
         const QString device = QString::fromLocal8Bit(demo.readLine()).trimmed();
         QVERIFY2(device.startsWith(QLatin1String("/dev/")), qPrintable(device));

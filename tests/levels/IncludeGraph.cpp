@@ -17,9 +17,35 @@ const QMap<QString, int> kLevels = {
     {"document", 3}, {"view", 3}, {"res", 3}, {"app", 4},
 };
 
-// Headers of POSIX, Linux and the window systems, as opposed to C++'s and Qt's own.
-const QRegularExpression kSystemHeader(
-    R"(^(unistd|fcntl|termios|signal|grp|pwd|poll|dirent|pty|utmp|dlfcn|pthread|semaphore|syslog|libgen|glob|spawn|sched|netdb|ifaddrs|wordexp|fnmatch)\.h$|^(sys|linux|asm|netinet|arpa|net|X11|xcb|wayland-|libudev))");
+// Every ending a C++ source or header may have.
+const QStringList kSourceFiles = {"*.h", "*.hh", "*.hpp", "*.hxx", "*.h++", "*.c", "*.cc", "*.cpp", "*.cxx", "*.c++",
+                                  "*.ipp", "*.inl", "*.tpp", "*.txx", "*.ixx", "*.cppm"};
+
+// The C++ standard library's headers (C++20 and C++23), the C library's among them under their
+// C++ names (<cstdio>, not <stdio.h>).
+const QSet<QString> kStandardHeaders = {
+    "algorithm", "any", "array", "atomic", "barrier", "bit", "bitset", "cassert", "cctype", "cerrno", "cfenv",
+    "cfloat", "charconv", "chrono", "cinttypes", "climits", "clocale", "cmath", "codecvt", "compare", "complex",
+    "concepts", "condition_variable", "coroutine", "csetjmp", "csignal", "cstdarg", "cstddef", "cstdint", "cstdio",
+    "cstdlib", "cstring", "ctime", "cuchar", "cwchar", "cwctype", "deque", "exception", "execution", "expected",
+    "filesystem", "flat_map", "flat_set", "format", "forward_list", "fstream", "functional", "future", "generator",
+    "initializer_list", "iomanip", "ios", "iosfwd", "iostream", "istream", "iterator", "latch", "limits", "list",
+    "locale", "map", "mdspan", "memory", "memory_resource", "mutex", "new", "numbers", "numeric", "optional",
+    "ostream", "print", "queue", "random", "ranges", "ratio", "regex", "scoped_allocator", "semaphore", "set",
+    "shared_mutex", "source_location", "span", "spanstream", "sstream", "stack", "stacktrace", "stdexcept",
+    "stdfloat", "stop_token", "streambuf", "string", "string_view", "syncstream", "system_error", "thread",
+    "tuple", "type_traits", "typeindex", "typeinfo", "unordered_map", "unordered_set", "utility", "valarray",
+    "variant", "vector", "version",
+};
+
+// Qt's: class and module headers (<QString>, <QtTest>) and anything under a module's folder
+// (<QtCore/QString>).
+const QRegularExpression kQtHeader(R"(^Q[A-Za-z0-9]*$|^Qt[A-Za-z0-9]*/)");
+
+// What the build makes beside the sources: the moc's and uic's output.
+const QRegularExpression kGeneratedFile(R"(\.moc$|(^|/)(moc|ui)_[^/]+$)");
+
+bool allowedAboveSystem(const QString& header) { return kStandardHeaders.contains(header) || kQtHeader.match(header).hasMatch(); }
 
 QString folderOf(const QString& unit)
 {
@@ -40,7 +66,7 @@ IncludeGraph readIncludeGraph(const QString& rootPath)
     static const QRegularExpression include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     const QDir root(rootPath);
     IncludeGraph graph;
-    QDirIterator it(rootPath, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(rootPath, kSourceFiles, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = root.relativeFilePath(it.next());
         if (file.startsWith("build") || file.startsWith('.'))
@@ -55,19 +81,21 @@ IncludeGraph readIncludeGraph(const QString& rootPath)
             const auto match = include.match(QString::fromUtf8(source.readLine()));
             if (!match.hasMatch())
                 continue;
-            const QString name = match.captured(2);
-            if (match.captured(1) == "<") {
-                if (kSystemHeader.match(name).hasMatch())
-                    graph.systemIncludes << file + ": <" + name + '>';
-                continue;
-            }
+            const bool quoted = match.captured(1) == "\"";
+            const QString name = match.captured(2).trimmed();
+            // A file of the tree, however it is written: <view/X.h> is as much an include of
+            // view/X.h as "view/X.h" is. Only quotes look beside the including file first.
             QString target;
-            if (QFileInfo::exists(root.filePath(name)))
-                target = QDir::cleanPath(name);
-            else if (QFileInfo::exists(root.filePath(dir + '/' + name)))
+            if (quoted && QFileInfo::exists(root.filePath(dir + '/' + name)))
                 target = QDir::cleanPath(dir + '/' + name);
-            if (!target.isEmpty() && unitOf(target) != unit)
-                graph.units[unit].insert(unitOf(target));
+            else if (QFileInfo::exists(root.filePath(name)))
+                target = QDir::cleanPath(name);
+            if (!target.isEmpty()) {
+                if (unitOf(target) != unit)
+                    graph.units[unit].insert(unitOf(target));
+            } else if (!kGeneratedFile.match(name).hasMatch() && !allowedAboveSystem(name)) {
+                graph.systemIncludes << file + ": " + (quoted ? '"' + name + '"' : '<' + name + '>');
+            }
         }
     }
     return graph;

@@ -72,6 +72,32 @@ private slots:
         QTest::newRow("system headers above platform")
             << system << QStringList() << QStringList()
             << QStringList{"acquisition/Port.cpp: <termios.h>", "framework/Doc.cpp: <X11/Xlib.h>"};
+
+        // Angle brackets name a file of the tree as quotes do.
+        Files angled = clean;
+        angled["framework/Doc.cpp"] += "#include <document/Capture.h>\n";
+        angled["document/Capture.h"] = "";
+        QTest::newRow("<document/...> in framework") << angled << QStringList{"framework/Doc -> document/Capture"}
+                                                     << QStringList() << QStringList();
+
+        // Above platform/ only C++'s and Qt's headers: whatever else a header is, it is named.
+        Files allowedTree = clean;
+        allowedTree["view/View.h"] = "#include <QtCore/QString>\n#include <QtWidgets>\n#include <string_view>\n#include <cstdio>\n";
+        QTest::newRow("C++ and Qt headers") << allowedTree << QStringList() << QStringList() << QStringList();
+        for (const char* header : {"<xkbcommon/xkbcommon.h>", "<mntent.h>", "<utmpx.h>", "<stdio.h>", "<boost/asio.hpp>", "\"unistd.h\""}) {
+            Files outside = allowedTree;
+            outside["view/View.cpp"] += QStringLiteral("#include %1\n").arg(QLatin1String(header));
+            QTest::newRow(header) << outside << QStringList() << QStringList()
+                                  << QStringList{QStringLiteral("view/View.cpp: %1").arg(QLatin1String(header))};
+        }
+
+        // Every ending of a C++ source or header is read.
+        for (const char* ending : {"hpp", "hh", "hxx", "cc", "cxx", "ipp", "inl", "tpp"}) {
+            Files other = clean;
+            other[QStringLiteral("framework/Extra.%1").arg(QLatin1String(ending))] = "#include \"view/View.h\"\n#include <pwd.h>\n";
+            QTest::newRow(ending) << other << QStringList{"framework/Extra -> view/View"} << QStringList()
+                                  << QStringList{QStringLiteral("framework/Extra.%1: <pwd.h>").arg(QLatin1String(ending))};
+        }
     }
 
     void checker()
@@ -100,7 +126,7 @@ private slots:
         };
         report("includes that go up or sideways", upwardIncludes(graph));
         report("include circles", includeCircles(graph));
-        report("operating-system headers above platform/", systemHeadersAbovePlatform(graph));
+        report("headers of neither C++ nor Qt above platform/", systemHeadersAbovePlatform(graph));
         QVERIFY2(problems.isEmpty(), qPrintable('\n' + problems));
     }
 };

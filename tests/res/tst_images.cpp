@@ -1,7 +1,54 @@
+#include <QApplication>
+#include <QSet>
 #include <QtTest>
+#include <cmath>
 
+#include "framework/ToolbarIcon.h"
 #include "res/AppIcon.h"
 #include "res/ToolbarImages.h"
+
+namespace {
+
+QImage buttonImage(int cell) { return KivrelToolbarStrip().copy(cell * 16, 0, 16, 15); }
+
+// The button's icon as a toolbar on a device of this ratio asks for it, on this button face.
+QImage shownButton(int cell, qreal ratio, QRgb face)
+{
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(QPalette(QColor::fromRgb(face)));
+    const QImage shown = AfxToolbarIcon(buttonImage(cell)).pixmap(QSize(16, 15), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+    QApplication::setPalette(saved);
+    return shown;
+}
+
+QSet<QRgb> colours(const QImage& image)
+{
+    QSet<QRgb> found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            found.insert(image.pixel(x, y));
+    return found;
+}
+
+// Contrast ratio of two colours as accessibility guidelines define it, from 1:1 to 21:1.
+double contrastRatio(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb rgb) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const QRgb kLightFace = 0xFFEFEFEF;
+const QRgb kDarkFace = 0xFF353535;
+
+}  // namespace
 
 class TestImages : public QObject {
     Q_OBJECT
@@ -54,6 +101,77 @@ private slots:
         QVERIFY(found);
         // Each button keeps some background of its own, so it is not a solid block.
         QVERIFY(opaque < 16 * 15);
+    }
+
+    // On a light face at ratio 1 the toolbar shows the images themselves, pixel for pixel.
+    void toolbarIconUnchanged()
+    {
+        for (int cell = 0; cell < 4; ++cell)
+            QCOMPARE(shownButton(cell, 1.0, kLightFace), buttonImage(cell));
+    }
+
+    // Scaled screens: the same design at the device's pixels, no blended colour anywhere. The
+    // device sizes are 16 x 15 times the ratio, rounded.
+    void toolbarIconCrisp_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRgb>("face");
+        QTest::newRow("1.25, light") << 1.25 << QSize(20, 19) << kLightFace;
+        QTest::newRow("1.5, light") << 1.5 << QSize(24, 23) << kLightFace;
+        QTest::newRow("2, light") << 2.0 << QSize(32, 30) << kLightFace;
+        QTest::newRow("1.25, dark") << 1.25 << QSize(20, 19) << kDarkFace;
+        QTest::newRow("1.5, dark") << 1.5 << QSize(24, 23) << kDarkFace;
+        QTest::newRow("2, dark") << 2.0 << QSize(32, 30) << kDarkFace;
+    }
+
+    void toolbarIconCrisp()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, size);
+        QFETCH(QRgb, face);
+        for (int cell = 0; cell < 4; ++cell) {
+            const QImage one = shownButton(cell, 1.0, face);
+            const QImage shown = shownButton(cell, ratio, face);
+            QCOMPARE(shown.size(), size);
+            QCOMPARE(colours(shown), colours(one));
+            if (ratio == 2.0)
+                for (int y = 0; y < size.height(); ++y)
+                    for (int x = 0; x < size.width(); ++x)
+                        QVERIFY2(shown.pixel(x, y) == one.pixel(x / 2, y / 2), qPrintable(QString("button %1 (%2,%3)").arg(cell).arg(x).arg(y)));
+        }
+    }
+
+    // Every pixel at the edge of a button's shape, where it meets the face, stands out from the
+    // face by at least 3:1, on light and dark themes alike (dark outlines on a dark face were 1.7:1).
+    void toolbarIconContrast_data()
+    {
+        QTest::addColumn<QRgb>("face");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("light") << kLightFace << 1.0;
+        QTest::newRow("dark") << kDarkFace << 1.0;
+        QTest::newRow("dark blue-grey") << QRgb(0xFF31363B) << 1.0;
+        QTest::newRow("dark, ratio 2") << kDarkFace << 2.0;
+    }
+
+    void toolbarIconContrast()
+    {
+        QFETCH(QRgb, face);
+        QFETCH(qreal, ratio);
+        for (int cell = 0; cell < 4; ++cell) {
+            const QImage shown = shownButton(cell, ratio, face);
+            const auto faceAt = [&](int x, int y) { return !shown.rect().contains(x, y) || qAlpha(shown.pixel(x, y)) == 0; };
+            int edge = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    if (faceAt(x, y) || !(faceAt(x - 1, y) || faceAt(x + 1, y) || faceAt(x, y - 1) || faceAt(x, y + 1)))
+                        continue;
+                    ++edge;
+                    const double ratioFound = contrastRatio(shown.pixel(x, y), face);
+                    QVERIFY2(ratioFound >= 3.0, qPrintable(QString("button %1 (%2,%3): %4:1").arg(cell).arg(x).arg(y).arg(ratioFound)));
+                }
+            QVERIFY(edge > 20);
+        }
     }
 
     // 16 and 32 are drawn; the others are whole multiples of them, so the one-pixel frame of the

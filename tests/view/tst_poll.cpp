@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "PseudoTerminal.h"
+#include "PseudoTerminalLine.h"
 #include "ViewTestSupport.h"
 #include "acquisition/PortNames.h"
 #include "acquisition/PortPoll.h"
@@ -63,16 +63,7 @@ class TestPoll : public QObject {
 
     // Waits until the slave side holds what was written, without running the event loop: the
     // port's own notifier must not take the bytes before the tick does.
-    bool Send(const QByteArray& bytes)
-    {
-        const int before = m_pty->pendingOnSlave();
-        if (!m_pty->write(bytes.constData(), std::size_t(bytes.size())))
-            return false;
-        QDeadlineTimer deadline(kDeadlineMs);
-        while (m_pty->pendingOnSlave() < before + bytes.size() && !deadline.hasExpired())
-            QThread::msleep(1);
-        return m_pty->pendingOnSlave() == before + bytes.size();
-    }
+    bool Send(const QByteArray& bytes) { return SendAndSettle(*m_pty, bytes, kDeadlineMs); }
 
     // Shows the view wide enough that 1500 samples fit the ring, lets the pending paints pass
     // (until none came for a while: a busy machine delivers them late) and counts from zero.
@@ -104,10 +95,9 @@ private slots:
     {
         ResetSampleStore();
         g_bTimerStarted = FALSE;
-        m_pty = std::make_unique<PseudoTerminal>();
-        if (!m_pty->isOpen())
-            QSKIP("this machine offers no pseudo-terminals");
-        SetPortDevice("COM1", QString::fromStdString(m_pty->slavePath()));
+        m_pty = OpenPseudoTerminal(PtyRole::Com1);
+        if (!m_pty)
+            QSKIP(kNoPseudoTerminals);
         m_view = std::make_unique<CKivrelView>();
         QVERIFY(m_view->Create(nullptr));
     }
@@ -217,7 +207,7 @@ private slots:
         QTest::qWait(600);  // a retry or more passes while nothing is there
         QCOMPARE(m_view->m_comPort.GetLineStatus(0).fault, LineFault::NotFound);
 
-        QVERIFY(QFile::link(QString::fromStdString(m_pty->slavePath()), link));
+        QVERIFY(QFile::link(SlavePath(*m_pty), link));
         QTRY_COMPARE_WITH_TIMEOUT(m_view->m_comPort.GetLineStatus(0).fault, LineFault::None, kDeadlineMs);
         QVERIFY(m_pty->write("late"));
         QTRY_COMPARE_WITH_TIMEOUT(g_writeIndex, 4, kDeadlineMs);

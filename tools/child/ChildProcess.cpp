@@ -13,8 +13,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kStopGrace = std::chrono::seconds(3);
-
 long long msSince(Clock::time_point start) { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(); }
 
 // The parent's environment with the entries of extra put over it, as putenv would.
@@ -46,6 +44,23 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
 }  // namespace
 
 void DieWithParent() { prctl(PR_SET_PDEATHSIG, SIGKILL); }
+
+bool EndChild(pid_t pid, int graceMs)
+{
+    if (pid <= 0 || kill(pid, SIGTERM) != 0)
+        return true;
+    const auto start = Clock::now();
+    siginfo_t ended{};
+    // WNOWAIT: seen, not reaped.
+    while (waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid != pid) {
+        if (msSince(start) > graceMs) {
+            kill(pid, SIGKILL);
+            return false;
+        }
+        usleep(5'000);
+    }
+    return true;
+}
 
 bool ChildProcess::start(const std::vector<std::string>& argv, const ChildOptions& options)
 {
@@ -111,16 +126,8 @@ std::string ChildProcess::readLine(int timeoutMs)
 void ChildProcess::stop()
 {
     if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        const auto start = Clock::now();
-        while (waitpid(m_pid, nullptr, WNOHANG) != m_pid) {
-            if (Clock::now() - start > kStopGrace) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, nullptr, 0);
-                break;
-            }
-            usleep(5'000);
-        }
+        EndChild(m_pid);
+        waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }
     if (m_stdout >= 0)

@@ -11,6 +11,16 @@
 // QProcess::setChildProcessModifier.
 void DieWithParent();
 
+// How long a child has after SIGTERM before it is killed: generous, as a busy machine may take
+// seconds to end a program that writes its settings and lets go of its line.
+inline constexpr int kChildEndGraceMs = 20000;
+
+// The one way a child of ours is ended: SIGTERM, as a logout does, so it takes its lock files and
+// sockets with it; SIGKILL only when it has not ended within graceMs. The child is left for its
+// owner to reap (waitpid, QProcess), so its pid cannot go to another process meanwhile. Answers
+// whether it ended by itself.
+bool EndChild(pid_t pid, int graceMs = kChildEndGraceMs);
+
 struct ChildOptions {
     std::vector<std::string> environment;  // "NAME=value" entries over the parent's own
     std::string logPath;                   // standard output and error go there; empty: nowhere
@@ -31,7 +41,7 @@ public:
     // The first line the child wrote to a captured standard output, waiting up to timeoutMs.
     std::string readLine(int timeoutMs);
     pid_t pid() const { return m_pid; }
-    // Ends the child with SIGTERM and waits for it; kills it when it has not ended within 3 s.
+    // Ends the child (EndChild) and reaps it.
     void stop();
 
 private:

@@ -1,0 +1,45 @@
+#pragma once
+// The serial tests' device: a pseudo-terminal, put behind COM1 where the test reads through the
+// port names. Where the machine offers no pseudo-terminals, the test skips:
+//     m_pty = OpenPseudoTerminal(PtyRole::Com1);
+//     if (!m_pty)
+//         QSKIP(kNoPseudoTerminals);
+
+#include <QDeadlineTimer>
+#include <QString>
+#include <QThread>
+#include <memory>
+
+#include "PseudoTerminal.h"
+#include "acquisition/PortNames.h"
+
+inline constexpr const char* kNoPseudoTerminals = "this machine offers no pseudo-terminals";
+
+enum class PtyRole { Device, Com1 };
+
+inline QString SlavePath(const PseudoTerminal& pty) { return QString::fromStdString(pty.slavePath()); }
+
+// A new pseudo-terminal, or none where the machine offers none.
+inline std::unique_ptr<PseudoTerminal> OpenPseudoTerminal(PtyRole role = PtyRole::Device)
+{
+    auto pty = std::make_unique<PseudoTerminal>();
+    if (!pty->isOpen())
+        return nullptr;
+    if (role == PtyRole::Com1)
+        SetPortDevice(QStringLiteral("COM1"), SlavePath(*pty));
+    return pty;
+}
+
+// Writes into the terminal and waits, without running the event loop, until its slave side holds
+// the bytes: the next read finds them all however busy the machine is, and no notifier of the
+// port takes them before the test's own read.
+inline bool SendAndSettle(PseudoTerminal& pty, const QByteArray& bytes, int timeoutMs = 15000)
+{
+    const int before = pty.pendingOnSlave();
+    if (!pty.write(bytes.constData(), std::size_t(bytes.size())))
+        return false;
+    QDeadlineTimer deadline(timeoutMs);
+    while (pty.pendingOnSlave() < before + bytes.size() && !deadline.hasExpired())
+        QThread::msleep(1);
+    return pty.pendingOnSlave() == before + bytes.size();
+}
