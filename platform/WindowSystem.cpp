@@ -32,9 +32,12 @@ bool socketAccepts(const QString& path)
 
 // The socket of the Wayland display the environment names accepts a connection (a compositor
 // that died leaves its socket behind); with no name a client tries "wayland-0". A relative name
-// lives in the user's runtime folder.
+// lives in the user's runtime folder. A compositor that started the program may hand it a
+// connection already made instead.
 bool waylandDisplayAccepts(bool byDefault)
 {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+        return true;
     QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (name.isEmpty() && byDefault)
         name = QStringLiteral("wayland-0");

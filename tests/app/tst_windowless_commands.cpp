@@ -39,7 +39,7 @@ public:
     Run run(const QStringList& arguments, const QStringList& environment = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
             env.remove(QString::fromLatin1(name));
         QDir().mkpath(path(QStringLiteral("tmp")));
         env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
