@@ -122,6 +122,10 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         auto* pane = new QLabel(bar);
         if (id == ID_SEPARATOR) {
             pane->setText(AfxLoadString(AFX_IDS_IDLEMESSAGE));
+            // A long message is cut at the window's edge instead of widening the window's minimum:
+            // a larger minimum makes the window resize itself, which a Wayland compositor takes for
+            // a protocol error while the window is maximized.
+            pane->setSizePolicy(QSizePolicy::Ignored, pane->sizePolicy().verticalPolicy());
             bar->addWidget(pane, 1);
         } else {
             const QString text = AfxLoadString(id);

@@ -21,6 +21,7 @@
 #include "framework/Strings.h"
 #include "platform/EndSignals.h"
 #include "platform/FileNames.h"
+#include "platform/WaylandConnectionLoss.h"
 
 namespace {
 CWinApp* g_pApp = nullptr;
@@ -381,10 +382,10 @@ void CWinApp::DestroyMainWindow()
 
 namespace {
 
-// exit() called while the message loop runs: Qt does that when the connection to the display
-// breaks. The windows cannot be torn down without it, so the application ends its instance
-// (settings written, what it holds let go) and the process ends here, before static
-// destruction reaches the windows.
+// The connection to the display broke while the message loop runs: Qt calls exit() for X11, and
+// ends the process itself for Wayland right after its warning. The windows cannot be torn down
+// without the display, so the application ends its instance (settings written, what it holds
+// let go) and the process ends here, before static destruction reaches the windows.
 void endWithoutWindows()
 {
     CWinApp* app = AfxGetApp();
@@ -410,6 +411,7 @@ int AfxWinMain(int argc, char** argv)
 
     int result = 0;
     const platform::EndSignals endSignals([app] { app->OnEndSignal(); });
+    const platform::WaylandConnectionLoss waylandLoss(endWithoutWindows);
     if (app->InitInstance()) {
         if (!app->m_bEndRequested) {
             app->m_bRunning = std::atexit(endWithoutWindows) == 0;

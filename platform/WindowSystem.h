@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// True when a platform is chosen explicitly (QT_QPA_PLATFORM), a Wayland display's socket exists,
-// or the X display accepts a connection.
+// True when the X display accepts a connection or the Wayland display's socket does; where
+// QT_QPA_PLATFORM names platforms, for one of those (a platform that needs no display counts).
 bool windowSystemReachable();
 
 }  // namespace platform

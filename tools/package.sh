@@ -8,7 +8,16 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-deb"
 src="$out/kivrel"
 
-"$root/tools/install-deps.sh" debhelper dpkg-dev lintian
+# The build needs debian/control's Build-Depends and the release's build-essential, lintian checks
+# the result; nothing else is installed, and apt is left alone where all of them are there already.
+if ! command -v lintian >/dev/null || ! command -v dpkg-checkbuilddeps >/dev/null \
+  || ! (cd "$root" && dpkg-checkbuilddeps 2>/dev/null); then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends build-essential dpkg-dev lintian
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends "$root"
+fi
 
 rm -rf "$src"
 rm -f "$out"/kivrel*.deb "$out"/kivrel_*.changes "$out"/kivrel_*.buildinfo

@@ -6,6 +6,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 namespace {
 
 struct Run {
@@ -34,7 +40,7 @@ public:
     Run run(const QStringList& arguments, const QStringList& environment = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
             env.remove(QString::fromLatin1(name));
         QDir().mkpath(path(QStringLiteral("tmp")));
         env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
@@ -133,6 +139,12 @@ private slots:
         QTest::newRow("unknown single-dash switch, ignored") << QStringList{"-frobnicate"} << bare << 1 << noDisplay;
         QTest::newRow("X display that is not there") << QStringList{} << QStringList{"DISPLAY=:4711"} << 1 << noDisplay;
         QTest::newRow("Wayland display that is not there") << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-4711", "XDG_RUNTIME_DIR=$HOME"} << 1 << noDisplay;
+        // A platform named for the toolkit needs its display as much.
+        QTest::newRow("QT_QPA_PLATFORM=xcb") << QStringList{} << QStringList{"QT_QPA_PLATFORM=xcb"} << 1 << noDisplay;
+        QTest::newRow("QT_QPA_PLATFORM=xcb, X display not there") << QStringList{} << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:4711"} << 1 << noDisplay;
+        QTest::newRow("QT_QPA_PLATFORM=wayland") << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland"} << 1 << noDisplay;
+        QTest::newRow("QT_QPA_PLATFORM=wayland;xcb, neither there")
+            << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:4711", "XDG_RUNTIME_DIR=$HOME"} << 1 << noDisplay;
     }
 
     void refusedInOneLine()
@@ -231,8 +243,52 @@ private slots:
         QVERIFY(!QFile::exists(home.path(QStringLiteral("gone"))));
     }
 
+    // A compositor that died leaves its socket behind, and nobody answers on it.
+    void deadWaylandSocketIsNoDisplay_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("named by WAYLAND_DISPLAY") << QString();
+        QTest::newRow("QT_QPA_PLATFORM=wayland") << QStringLiteral("wayland");
+    }
+
+    void deadWaylandSocketIsNoDisplay()
+    {
+        QFETCH(QString, platform);
+        Home home;
+        const QByteArray socketPath = QFile::encodeName(home.path(QStringLiteral("wayland-dead")));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(socketPath.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        QVERIFY(bound);
+
+        QStringList environment{"WAYLAND_DISPLAY=wayland-dead", "XDG_RUNTIME_DIR=" + home.path(QString())};
+        if (!platform.isEmpty())
+            environment << "QT_QPA_PLATFORM=" + platform;
+        const Run run = home.run({}, environment);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(QLatin1String("kivrel: no display found: ")) && run.err.count(QLatin1Char('\n')) == 1, qPrintable(run.err));
+        QCOMPARE(home.leftInTemp(), QStringList());
+    }
+
+    // Whatever platform is named: without its display the command runs as without one.
+    void unregisterRemovesWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::newRow("bare") << QStringList{};
+        QTest::newRow("QT_QPA_PLATFORM=xcb") << QStringList{"QT_QPA_PLATFORM=xcb"};
+        QTest::newRow("QT_QPA_PLATFORM=wayland") << QStringList{"QT_QPA_PLATFORM=wayland"};
+        QTest::newRow("QT_QPA_PLATFORM=wayland;xcb, X display not there") << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:4711"};
+    }
+
     void unregisterRemovesWithoutDisplay()
     {
+        QFETCH(QStringList, environment);
         Home home;
         const QStringList ours = {
             "config/kivrel/kivrel.conf",
@@ -245,7 +301,8 @@ private slots:
             QVERIFY(home.put(name));
         QVERIFY(home.put(QStringLiteral("data/applications/other.desktop")));
 
-        const Run run = home.run({QStringLiteral("-Unregister")});
+        const Run run = home.run({QStringLiteral("-Unregister")}, environment);
+        QCOMPARE(run.status, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
         QCOMPARE(home.leftInTemp(), QStringList());

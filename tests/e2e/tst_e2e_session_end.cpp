@@ -3,7 +3,12 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "E2eHarness.h"
 
@@ -46,6 +51,19 @@ qint64 lockOwner(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed().toLongLong() : -1;
+}
+
+// Whether the terminal is in exclusive mode, which keeps every later opener but root out: a
+// refused open counts as exclusive.
+bool exclusiveMode(const QString& device)
+{
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EBUSY;
+    int exclusive = 0;
+    const bool asked = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+    ::close(fd);
+    return !asked || exclusive != 0;
 }
 
 // An X server of the test's own, so that it can go away under the program.
@@ -149,6 +167,40 @@ private slots:
         QCOMPARE(firstRecentFile(m_kivrel->settingsFile()), path);
         // The port was let go on this way out too.
         QCOMPARE(portLockFiles(device), QStringList());
+        QVERIFY(!exclusiveMode(device));
+    }
+
+    // The Wayland compositor going away: Qt ends the process at once on its own, and the program
+    // still lets go of its port first, as Exit does.
+    void compositorGoesAway()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
+            QSKIP("weston is not installed (tools/install-deps.sh)");
+        const QString runtime = QDir(m_kivrel->folder()).filePath(QStringLiteral("runtime"));
+        const QString socket = QStringLiteral("kivrel-e2e-compositor");
+        ChildProcess weston;
+        ChildOptions options;
+        options.environment = {"XDG_RUNTIME_DIR=" + runtime.toStdString()};
+        options.logPath = QDir(m_kivrel->folder()).filePath(QStringLiteral("weston.log")).toStdString();
+        QVERIFY(weston.start({"weston", "--no-config", "--backend=headless-backend.so", "--socket=" + socket.toStdString(), "--idle-time=0"}, options));
+        QVERIFY2(waitFor([&] { return QFileInfo::exists(runtime + QLatin1Char('/') + socket); }), "weston did not come up");
+
+        m_kivrel->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        m_kivrel->setEnvironment(QStringLiteral("WAYLAND_DISPLAY"), socket);
+        const QString path = writeCapture(m_kivrel->folder(), QStringLiteral("compositor.bin"));
+        const QString device = QString::fromStdString(m_pty->slavePath());
+        m_kivrel->start({QStringLiteral("--port=%1").arg(device), path});
+        QVERIFY2(waitFor([&] { return m_kivrel->output().contains(QLatin1String(": open at ")); }), qPrintable(m_kivrel->output()));
+        QVERIFY2(!portLockFiles(device).isEmpty(), "no lock file while the program holds the port");
+        QVERIFY(exclusiveMode(device));
+        QTest::qWait(300);  // a few ticks of painting
+
+        QCOMPARE(::kill(weston.pid(), SIGKILL), 0);
+        QVERIFY2(m_kivrel->waitForExit(), "the program runs on without its compositor");
+        QVERIFY2(m_kivrel->process().exitStatus() == QProcess::NormalExit, qPrintable(m_kivrel->output()));
+        QCOMPARE(firstRecentFile(m_kivrel->settingsFile()), path);
+        QCOMPARE(portLockFiles(device), QStringList());
+        QVERIFY(!exclusiveMode(device));
     }
 };
 

@@ -4,6 +4,10 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "E2eHarness.h"
@@ -99,7 +103,64 @@ class TestE2eWayland : public ProgramTest {
         return words;
     }
 
+    // The program on the compositor, with the line named by device.
+    void startOnCompositor(const QString& device)
+    {
+        m_kivrel->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        m_kivrel->setEnvironment(QStringLiteral("WAYLAND_DISPLAY"), m_socketPath);
+        m_kivrel->start({QStringLiteral("--port=%1").arg(device)});
+    }
+
 private slots:
+    // Whatever the line's state, the window comes up maximized and stays up: a message that
+    // does not fit the first width must not make the window resize itself while maximized,
+    // which the compositor ends the program for.
+    void staysUpMaximizedInEveryLineState_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("line open") << QStringLiteral("open");
+        QTest::newRow("missing device") << QStringLiteral("missing");
+        QTest::newRow("line in use") << QStringLiteral("in use");
+    }
+
+    void staysUpMaximizedInEveryLineState()
+    {
+        QFETCH(QString, line);
+        if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
+            QSKIP("weston is not installed (tools/install-deps.sh)");
+        const auto stopCompositor = qScopeGuard([&] { m_weston.stop(); });
+        const QString problem = startCompositor();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        QString device = QString::fromStdString(m_pty->slavePath());
+        int holder = -1;
+        const auto letGo = qScopeGuard([&] {
+            if (holder >= 0)
+                ::close(holder);
+        });
+        if (line == QLatin1String("missing")) {
+            device = QDir(m_kivrel->folder()).filePath(QStringLiteral("ttyMISSING"));
+        } else if (line == QLatin1String("in use")) {
+            // Another program reading the line holds it by an exclusive lock.
+            holder = ::open(m_pty->slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX | LOCK_NB) == 0);
+        }
+        startOnCompositor(device);
+        const auto stopProgramFirst = qScopeGuard([&] { m_kivrel->stop(); });
+
+        // Maximized in weston's output: the view spans its width, less the window's border.
+        const QRect output = windowGeometry(m_westonWindow);
+        const std::optional<QRect> view = waitForView(m_westonWindow);
+        QVERIFY2(view, qPrintable(m_kivrel->output()));
+        QVERIFY2(view->width() >= output.width() - 2 * 8, qPrintable(QStringLiteral("view %1 wide in an output %2 wide").arg(view->width()).arg(output.width())));
+        const QString expected = line == QLatin1String("open") ? QStringLiteral(": open at ") : QStringLiteral(": ") + (line == QLatin1String("missing") ? QStringLiteral("not found") : QStringLiteral("in use"));
+        QVERIFY2(waitFor([&] { return m_kivrel->output().contains(expected); }), qPrintable(m_kivrel->output()));
+
+        QTest::qWait(2000);
+        QVERIFY2(m_kivrel->process().state() == QProcess::Running, qPrintable(m_kivrel->output()));
+        QCOMPARE(waitForView(m_westonWindow), view);
+    }
+
 
     // With the platform named, or chosen by Qt because only a Wayland display is given (an empty
     // variable counts as unset for Qt, for Xlib and for the program's display check), the trace
