@@ -64,12 +64,7 @@ public:
     }
     void stop()
     {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(kEndWaitMs))
-            m_process.kill();
-        m_process.waitForFinished();
+        endProcess(m_process);
     }
     static QString program()
     {
