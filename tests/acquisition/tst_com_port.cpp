@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PseudoTerminalLine.h"
+#include "PortTicks.h"
 #include "acquisition/ComPort.h"
 #include "acquisition/PortNames.h"
 
@@ -38,29 +39,6 @@ QByteArray pattern(int size)
 bool send(PseudoTerminal& pty, const QByteArray& bytes) { return SendAndSettle(pty, bytes, kDeadlineMs); }
 
 QString path(const PseudoTerminal& pty) { return SlavePath(pty); }
-
-// One poll tick as the program runs it: the open tried again while the port is not open, then
-// a read.
-int tick(CComPort& port, unsigned char** data)
-{
-    port.RetryOpen(0);
-    return port.ReadAvailable(data, 0);
-}
-
-// Reads until count bytes came or the deadline passed.
-QByteArray readUntil(CComPort& port, int count)
-{
-    QByteArray received;
-    unsigned char* data = nullptr;
-    QDeadlineTimer deadline(kDeadlineMs);
-    while (received.size() < count && !deadline.hasExpired()) {
-        QTest::qWait(20);
-        const int n = tick(port, &data);
-        if (n > 0)
-            received.append(reinterpret_cast<char*>(data), n);
-    }
-    return received;
-}
 
 // Polls until the port noticed that its device went away.
 bool waitUntilGone(CComPort& port)

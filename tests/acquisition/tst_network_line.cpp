@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <memory>
 
+#include "PortTicks.h"
 #include "acquisition/ComPort.h"
 #include "acquisition/NetworkLine.h"
 #include "acquisition/PortNames.h"
@@ -30,26 +31,6 @@ const QByteArray SERVER_OFFERS = bytes({255, 251, 3, 255, 253, 3, 255, 251, 1, 2
 const QByteArray PURGED = bytes({255, 250, 44, 112, 1, 255, 240});
 QByteArray rateAnswer(quint32 rate) { return bytes({255, 250, 44, 101, int(rate >> 24), int(rate >> 16 & 255), int(rate >> 8 & 255), int(rate & 255), 255, 240}); }
 
-int tick(CComPort& port, unsigned char** data)
-{
-    port.RetryOpen(0);
-    return port.ReadAvailable(data, 0);
-}
-
-// Ticks as the program does until count samples came or the deadline passed.
-QByteArray readUntil(CComPort& port, int count)
-{
-    QByteArray received;
-    unsigned char* data = nullptr;
-    QDeadlineTimer deadline(kDeadlineMs);
-    while (received.size() < count && !deadline.hasExpired()) {
-        QTest::qWait(10);
-        const int n = tick(port, &data);
-        if (n > 0)
-            received.append(reinterpret_cast<char*>(data), n);
-    }
-    return received;
-}
 
 // Ticks until the line's state is fault.
 bool tickUntil(CComPort& port, LineFault fault)

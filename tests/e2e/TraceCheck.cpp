@@ -10,6 +10,14 @@
 
 namespace e2e {
 
+QByteArray levels(std::initializer_list<std::pair<int, unsigned char>> runs)
+{
+    QByteArray bytes;
+    for (const auto& [count, value] : runs)
+        bytes.append(count, char(value));
+    return bytes;
+}
+
 Trace ringAfter(QVector<unsigned char> store, const QByteArray& received)
 {
     Trace trace{std::move(store), 0};

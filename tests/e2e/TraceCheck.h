@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 #include <QVector>
+#include <initializer_list>
+#include <utility>
 
 #include "Waiting.h"
 
@@ -17,6 +19,9 @@ struct Trace {
     QVector<unsigned char> values;
     int writeIndex = 0;
 };
+
+// Runs of one level each, one after the other: {{40, 0x20}, {1, 0xF0}} is 40 bytes 0x20, then 0xF0.
+QByteArray levels(std::initializer_list<std::pair<int, unsigned char>> runs);
 
 // The ring after the bytes arrived one after the other, from write position 0 over the store.
 Trace ringAfter(QVector<unsigned char> store, const QByteArray& received);

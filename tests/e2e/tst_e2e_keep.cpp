@@ -15,14 +15,6 @@ using namespace e2e;
 
 namespace {
 
-QByteArray levels(std::initializer_list<std::pair<int, unsigned char>> runs)
-{
-    QByteArray bytes;
-    for (const auto& [count, value] : runs)
-        bytes.append(count, char(value));
-    return bytes;
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile file(path);

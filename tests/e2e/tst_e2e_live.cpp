@@ -9,18 +9,6 @@
 
 using namespace e2e;
 
-namespace {
-
-QByteArray levels(std::initializer_list<std::pair<int, unsigned char>> runs)
-{
-    QByteArray bytes;
-    for (const auto& [count, value] : runs)
-        bytes.append(count, char(value));
-    return bytes;
-}
-
-}  // namespace
-
 class TestE2eLive : public ProgramTest {
     Q_OBJECT
 
