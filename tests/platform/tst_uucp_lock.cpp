@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "PseudoTerminal.h"
 #include "platform/SerialLine.h"
@@ -154,9 +155,18 @@ private slots:
     {
         if (access(LOCK_FOLDER.constData(), W_OK) != 0)
             QSKIP("the lock folder may not be written to here");
-        m_pty = std::make_unique<PseudoTerminal>();
-        if (!m_pty->isOpen())
-            QSKIP("this machine offers no pseudo-terminals");
+        // Another program on the machine (a test beside this one) may still hold a lock for a
+        // terminal number it had before: take a terminal whose number no lock names yet.
+        std::vector<std::unique_ptr<PseudoTerminal>> lockedByOthers;
+        for (;;) {
+            m_pty = std::make_unique<PseudoTerminal>();
+            if (!m_pty->isOpen())
+                QSKIP("this machine offers no pseudo-terminals");
+            if (access(lockPathFor("device").constData(), F_OK) != 0 && access(lockPathFor("device number").constData(), F_OK) != 0)
+                break;
+            QVERIFY(lockedByOthers.size() < 100);
+            lockedByOthers.push_back(std::move(m_pty));
+        }
         QVERIFY(m_dir.isValid());
         m_link = QFile::encodeName(m_dir.filePath(QStringLiteral("ttyLOCK%1").arg(getpid())));
         m_linkLink = QFile::encodeName(m_dir.filePath(QStringLiteral("ttyLOCKLINK%1").arg(getpid())));
