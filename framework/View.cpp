@@ -29,8 +29,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        const QRect r = event->rect();
-        m_view->OnPaint(CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+        // Each rectangle of the region on its own: two bands far apart are not one paint of
+        // everything between them.
+        for (const QRect& r : event->region())
+            m_view->OnPaint(CRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "view/TraceChanges.h"
 
+#include <algorithm>
+
 #include "acquisition/SampleStore.h"
 #include "view/KivrelView.h"
 #include "view/PlotLayout.h"
@@ -27,8 +29,12 @@ void CKivrelView::InvalidateTrace(int from, int count)
 {
     CRect client;
     GetClientRect(&client);
+    // The trace keeps to the rows between the values FF and 00, widened by its pen.
+    const PlotLayout layout = ComputePlotLayout(client);
+    const int top = std::max(client.top, SampleY(layout, 0xFF) - TRACE_REACH);
+    const int bottom = std::min(client.bottom, layout.baseline + TRACE_REACH + 1);
     for (const ColumnSpan& span : ChangedTraceColumns(from, count, g_ringLength)) {
-        const CRect columns{span.first, client.top, span.last + 1, client.bottom};
+        const CRect columns{span.first, top, span.last + 1, bottom};
         InvalidateRect(&columns, FALSE);
     }
 }

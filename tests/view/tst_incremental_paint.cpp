@@ -57,6 +57,19 @@ QImage OnScreen(QWidget* widget)
     return static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
 }
 
+// A view that notes the part of the client area each of its paints composes.
+class ClipRecordingView : public CKivrelView {
+public:
+    QList<QRect> composed;
+    void OnDraw(CDC* pDC) override
+    {
+        CRect box;
+        pDC->GetClipBox(&box);
+        composed.append(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)));
+        CKivrelView::OnDraw(pDC);
+    }
+};
+
 }  // namespace
 
 class TestIncrementalPaint : public QObject {
@@ -149,6 +162,37 @@ private slots:
             const QImage expected = FullComposition(*m_view, Window()->size());
             QVERIFY2(screen == expected, qPrintable(QStringLiteral("step %1: %2").arg(step).arg(what)));
         }
+    }
+
+    // A tick that wraps the ring changes columns at both ends of the trace: each end is composed
+    // on its own, not the whole width between them, and only the rows the trace can reach.
+    void wrapComposesTwoNarrowBands()
+    {
+        m_view.reset();
+        auto view = std::make_unique<ClipRecordingView>();
+        QVERIFY(view->Create(nullptr));
+        QWidget* window = view->GetSafeWidget();
+        window->resize(800, 600);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        OnScreen(window);
+        // 800 x 600: the plot is 780 * 90 / 100 = 702 wide, so the ring holds 702 - 60 = 642
+        // samples; from write position 632, 20 bytes end at 10.
+        QCOMPARE(g_ringLength, 642);
+        const QByteArray lead(632 - g_writeIndex, char(0x40));
+        AppendSamples(reinterpret_cast<const unsigned char*>(lead.constData()), int(lead.size()));
+        view->InvalidateTrace(0, g_ringLength);
+        OnScreen(window);
+        const QByteArray wrap(20, char(0xC0));
+        AppendSamples(reinterpret_cast<const unsigned char*>(wrap.constData()), int(wrap.size()));
+        view->composed.clear();
+        view->InvalidateTrace(632, 20);
+        OnScreen(window);
+        // Columns 60 + 632 - 1 - 3 .. 60 + 641 + 1 + 3 and 60 - 1 - 3 .. 60 + 10 + 1 + 3. Rows: a
+        // row step of 580 * 80 / 100 / 16 = 29, the axis at 600 - 60 = 540, the value FF at
+        // 540 - 255 * 29 / 16 = 78; widened by the pen's 3 pixels, 75 .. 543.
+        std::sort(view->composed.begin(), view->composed.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        QCOMPARE(view->composed, (QList<QRect>{QRect(QPoint(56, 75), QPoint(74, 543)), QRect(QPoint(688, 75), QPoint(705, 543))}));
     }
 
     // Nothing new on the line: ticks paint nothing at all.
