@@ -19,6 +19,20 @@ CKivrelView* kivrelView(const CFrameWnd* frame) { return dynamic_cast<CKivrelVie
 
 qint32 lineRate() { return SerialBaudRateForPortName(QStringLiteral("COM1")); }
 
+// Asks where a new file of the given kind goes; an empty path when the user cancelled.
+QString askSavePath(QWidget* parent, const QString& title, const QString& filterName, const QString& filterPattern, const QString& suffix)
+{
+    AfxFileDialogRequest request;
+    request.title = title;
+    request.filterName = filterName;
+    request.filterPattern = filterPattern;
+    request.allFilesName = QStringLiteral("All Files (*.*)");
+    request.defaultSuffix = suffix;
+    request.open = false;
+    QString path;
+    return AfxRunFileDialog(parent, request, path) ? path : QString();
+}
+
 }  // namespace
 
 void CMainFrame::OnLineFreeze()
@@ -40,15 +54,9 @@ void CMainFrame::OnLineRecord()
     if (recorder.IsRecording()) {
         recorder.Stop();
     } else {
-        AfxFileDialogRequest request;
-        request.title = QStringLiteral("Record");
-        request.filterName = QStringLiteral("WAV Files (*.wav)");
-        request.filterPattern = QStringLiteral("*.wav");
-        request.allFilesName = QStringLiteral("All Files (*.*)");
-        request.defaultSuffix = QStringLiteral("wav");
-        request.open = false;
-        QString path;
-        if (!AfxRunFileDialog(GetSafeWidget(), request, path))
+        const QString path = askSavePath(GetSafeWidget(), QStringLiteral("Record"), QStringLiteral("WAV Files (*.wav)"), QStringLiteral("*.wav"),
+                                         QStringLiteral("wav"));
+        if (path.isEmpty())
             return;
         // A file that cannot be made is said in the status bar, like any end of a recording.
         recorder.Start(path, WavFrameRate(lineRate()), QDeadlineTimer::current().deadline());
@@ -68,15 +76,9 @@ void CMainFrame::OnLineExport()
     CKivrelView* view = kivrelView(this);
     if (!view)
         return;
-    AfxFileDialogRequest request;
-    request.title = QStringLiteral("Export Samples");
-    request.filterName = QStringLiteral("CSV or WAV Files (*.csv *.wav)");
-    request.filterPattern = QStringLiteral("*.csv *.wav");
-    request.allFilesName = QStringLiteral("All Files (*.*)");
-    request.defaultSuffix = QStringLiteral("csv");
-    request.open = false;
-    QString path;
-    if (!AfxRunFileDialog(GetSafeWidget(), request, path))
+    const QString path = askSavePath(GetSafeWidget(), QStringLiteral("Export Samples"), QStringLiteral("CSV or WAV Files (*.csv *.wav)"),
+                                     QStringLiteral("*.csv *.wav"), QStringLiteral("csv"));
+    if (path.isEmpty())
         return;
     // What the trace draws: ring positions 0 to the ring length - 1, as the picture shows them.
     QString error;

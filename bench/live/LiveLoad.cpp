@@ -11,6 +11,20 @@
 
 namespace bench {
 
+LiveFigures figuresBetween(const KivrelRun& kivrel, const ThreadsSample& from, const ThreadsSample& to, const Activity& xserver)
+{
+    const Activity activity = activityBetween(from, to);
+    LiveFigures figures;
+    figures.cpuShare = activity.cpuShare();
+    figures.xvfbShare = xserver.cpuShare();
+    figures.wakeUps = activity.wakeUpsPerSecond();
+    figures.preemptions = activity.preemptionsPerSecond();
+    figures.peakKb = statusKb(kivrel.process.pid(), "VmHWM");
+    figures.rssKb = statusKb(kivrel.process.pid(), "VmRSS");
+    figures.view = kivrel.view;
+    return figures;
+}
+
 LiveFigures measureLive(XServer& screen, const std::string& program, double periodMs, int seconds, const std::vector<std::string>& extraArguments)
 {
     std::fprintf(stderr, "%s at %d x %d, %s, %d s...\n", program.c_str(), screen.width(), screen.height(),
@@ -28,18 +42,10 @@ LiveFigures measureLive(XServer& screen, const std::string& program, double peri
     const ThreadsSample serverFrom = threadsOf(screen.serverPid());
     wait(seconds * 1000.0);
     const ThreadsSample to = threadsOf(kivrel.process.pid());
-    const Activity activity = activityBetween(from, to);
     std::fprintf(stderr, "  wake-ups a second by thread: %s\n", wakeUpsByThread(from, to).c_str());
     const Activity server = activityBetween(serverFrom, threadsOf(screen.serverPid()));
-    LiveFigures figures;
-    figures.cpuShare = activity.cpuShare();
-    figures.xvfbShare = server.cpuShare();
-    figures.wakeUps = activity.wakeUpsPerSecond();
-    figures.preemptions = activity.preemptionsPerSecond();
-    figures.peakKb = statusKb(kivrel.process.pid(), "VmHWM");
-    figures.rssKb = statusKb(kivrel.process.pid(), "VmRSS");
+    LiveFigures figures = figuresBetween(kivrel, from, to, server);
     figures.dropped = feed ? feed->dropped() : 0;
-    figures.view = kivrel.view;
     return figures;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "KivrelRun.h"
+#include "ProcessFigures.h"
 #include "XServer.h"
 
 namespace bench {
@@ -18,6 +20,10 @@ struct LiveFigures {
     long long dropped = 0;    // bytes the program left unread so long that the line lost them
     Rect view;
 };
+
+// The figures of a run between two samples of the program's threads, beside the X server's
+// activity over the same span; the program's memory as it is now.
+LiveFigures figuresBetween(const KivrelRun& kivrel, const ThreadsSample& from, const ThreadsSample& to, const Activity& xserver);
 
 // Runs the program maximized for the given seconds on a line that carries nothing (period 0) or
 // random bytes at 960 bytes/s in chunks of the given period; extraArguments go to the program.

@@ -74,16 +74,8 @@ LiveFigures measureLiveOverRfc2217(XServer& screen, const std::string& program, 
         const ThreadsSample serverFrom = threadsOf(screen.serverPid());
         feed.run(seconds * 1000.0);
         const ThreadsSample to = threadsOf(kivrel.process.pid());
-        const Activity activity = activityBetween(from, to);
-        const Activity xserver = activityBetween(serverFrom, threadsOf(screen.serverPid()));
-        figures.cpuShare = activity.cpuShare();
-        figures.xvfbShare = xserver.cpuShare();
-        figures.wakeUps = activity.wakeUpsPerSecond();
-        figures.preemptions = activity.preemptionsPerSecond();
-        figures.peakKb = statusKb(kivrel.process.pid(), "VmHWM");
-        figures.rssKb = statusKb(kivrel.process.pid(), "VmRSS");
+        figures = figuresBetween(kivrel, from, to, activityBetween(serverFrom, threadsOf(screen.serverPid())));
         figures.dropped = feed.dropped();
-        figures.view = kivrel.view;
     }
     server.stop();
     std::remove(config.c_str());
