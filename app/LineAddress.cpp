@@ -1,9 +1,8 @@
 #include "app/LineAddress.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
-#include "platform/SerialDevices.h"
+#include "acquisition/PortNames.h"
 
 namespace {
 
@@ -27,8 +26,6 @@ QString LineForAddress(const QString& text)
     const QString address = text.trimmed();
     if (address.contains(QLatin1String("://")))
         return networkLine(address);
-    static const QRegularExpression comPort(QStringLiteral("^COM([1-9][0-9]{0,3})$"));
-    if (const QRegularExpressionMatch com = comPort.match(address); com.hasMatch())
-        return QStringLiteral("/dev/ttyS%1").arg(com.captured(1).toInt() - 1);
-    return platform::serialDevicePath(address);
+    // COMn and device names as --port reads them.
+    return address.isEmpty() ? QString() : LineForGivenName(address);
 }
