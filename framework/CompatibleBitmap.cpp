@@ -3,6 +3,7 @@
 #include "framework/DC.h"
 #include "framework/DevicePixels.h"
 #include "framework/Gdi.h"
+#include "platform/LargePageImage.h"
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 {
@@ -10,7 +11,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
         return FALSE;
     const qreal ratio = pDC ? pDC->GetDevicePixelRatio() : 1;
     const CRect pixels = DevicePixels(ratio).Covering(CRect{0, 0, nWidth, nHeight});
-    m_image = QImage(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
+    m_image = platform::largePageImage(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
     if (m_image.isNull())
         return FALSE;
     m_image.setDevicePixelRatio(ratio);

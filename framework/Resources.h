@@ -37,6 +37,8 @@ struct AfxResourceSet {
     int stringCount;
     // What every document file begins with, for the desktop to know the type by content.
     const char* documentMagic = nullptr;
+    // Words a desktop's menu search finds the program by, each ended by ';'.
+    const char* shellKeywords = nullptr;
 };
 
 // Registers the program's resources (the set is not copied); nullptr removes them.

@@ -120,6 +120,7 @@ platform::ShellTypeInfo CWinApp::ShellTypeInfo() const
         for (const QSize& size : icon.availableSizes())
             info.icons << icon.pixmap(size, 1.0).toImage();
         info.magic = res->documentMagic;
+        info.keywords = QString::fromUtf8(res->shellKeywords ? res->shellKeywords : "");
     }
     return info;
 }
@@ -403,6 +404,9 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
+    // The menu bar is the frame's own, in the window, on every desktop; asking the session bus
+    // for a global menu would also cost a round trip (or a bus started for us) at every start.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication qtApp(argc, argv);
     if (app->m_pszAppName.isEmpty())
         app->m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);

@@ -228,6 +228,9 @@ QByteArray desktopEntry(const ShellTypeInfo& info)
         << "MimeType=" << mimeTypeName(info.typeId) << ";\n"
         << "Terminal=false\n"
         << "Categories=Development;Electronics;\n";
+    if (!info.keywords.isEmpty())
+        out << "Keywords=" << info.keywords << "\n";
+    out.flush();
     return text.toUtf8();
 }
 

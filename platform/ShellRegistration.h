@@ -19,6 +19,7 @@ struct ShellTypeInfo {
     QString programPath;
     QList<QImage> icons;   // square, one per size
     QByteArray magic;      // what every file of the type begins with; empty: nothing
+    QString keywords;      // for the desktop's menu search, each ended by ';'; empty: none
 };
 
 // $XDG_DATA_HOME, or ~/.local/share.

@@ -111,6 +111,7 @@ const AfxResourceSet& KivrelResources()
         &KivrelAppIcon,
         kStrings, int(std::size(kStrings)),
         "Kivrel capture\n",  // the first line of the header Save writes
+        "serial;oscilloscope;scope;plot;trace;UART;RS-232;tty;COM;",  // as the installed desktop entry has them
     };
     return resources;
 }

@@ -19,23 +19,26 @@ LiveFigures figuresBetween(const KivrelRun& kivrel, const ThreadsSample& from, c
     figures.xvfbShare = xserver.cpuShare();
     figures.wakeUps = activity.wakeUpsPerSecond();
     figures.preemptions = activity.preemptionsPerSecond();
+    figures.pooledWakeUps = activityBetween(from, to, "Thread (pooled)").wakeUpsPerSecond();
     figures.peakKb = statusKb(kivrel.process.pid(), "VmHWM");
     figures.rssKb = statusKb(kivrel.process.pid(), "VmRSS");
     figures.view = kivrel.view;
     return figures;
 }
 
-LiveFigures measureLive(XServer& screen, const std::string& program, double periodMs, int seconds, const std::vector<std::string>& extraArguments)
+LiveFigures measureLive(XServer& screen, const std::string& program, double periodMs, int seconds, const std::vector<std::string>& extraArguments,
+                        double bytesPerSecond)
 {
     std::fprintf(stderr, "%s at %d x %d, %s, %d s...\n", program.c_str(), screen.width(), screen.height(),
-                 periodMs > 0 ? ("960 bytes/s every " + std::to_string(int(periodMs)) + " ms").c_str() : "quiet line", seconds);
+                 periodMs > 0 ? (std::to_string(int(bytesPerSecond)) + " bytes/s every " + std::to_string(int(periodMs)) + " ms").c_str() : "quiet line",
+                 seconds);
     PseudoTerminal line;
     KivrelRun kivrel;
     kivrel.extraArguments = extraArguments;
     kivrel.startOn(screen, program, line);
     std::optional<LineFeed> feed;
     if (periodMs > 0)
-        feed.emplace(line, periodMs);
+        feed.emplace(line, periodMs, 0x10, 0xF0, bytesPerSecond);
     const auto wait = [&](double ms) { feed ? feed->run(ms) : sleepMs(ms); };
     wait(2000);  // past start-up: the figures are for the steady state
     const ThreadsSample from = threadsOf(kivrel.process.pid());

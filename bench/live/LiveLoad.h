@@ -15,6 +15,7 @@ struct LiveFigures {
     double xvfbShare = 0;     // of one core, the X server (it receives what kivrel paints)
     double wakeUps = 0;       // a second, kivrel, all threads: sleeps and preemptions
     double preemptions = 0;   // a second, of those
+    double pooledWakeUps = 0; // a second, the toolkit's pooled helper threads
     long peakKb = 0;
     long rssKb = 0;
     long long dropped = 0;    // bytes the program left unread so long that the line lost them
@@ -26,8 +27,8 @@ struct LiveFigures {
 LiveFigures figuresBetween(const KivrelRun& kivrel, const ThreadsSample& from, const ThreadsSample& to, const Activity& xserver);
 
 // Runs the program maximized for the given seconds on a line that carries nothing (period 0) or
-// random bytes at 960 bytes/s in chunks of the given period; extraArguments go to the program.
+// random bytes at the given rate in chunks of the given period; extraArguments go to the program.
 LiveFigures measureLive(XServer& screen, const std::string& program, double periodMs, int seconds,
-                        const std::vector<std::string>& extraArguments = {});
+                        const std::vector<std::string>& extraArguments = {}, double bytesPerSecond = 960);
 
 }  // namespace bench

@@ -62,6 +62,15 @@ Activity activityBetween(const ThreadsSample& from, const ThreadsSample& to)
     return activity;
 }
 
+Activity activityBetween(const ThreadsSample& from, const ThreadsSample& to, const std::string& threadName)
+{
+    ThreadsSample named{{}, {}, to.at};
+    for (const auto& [tid, name] : to.names)
+        if (name == threadName)
+            named.threads.emplace(tid, to.threads.at(tid));
+    return activityBetween(from, named);
+}
+
 std::string wakeUpsByThread(const ThreadsSample& from, const ThreadsSample& to)
 {
     std::vector<std::pair<double, std::string>> threads;

@@ -37,6 +37,8 @@ struct Activity {
     double preemptionsPerSecond() const { return double(counts.preemptions) / seconds; }
 };
 Activity activityBetween(const ThreadsSample& from, const ThreadsSample& to);
+// The same for the threads of one name only ("Thread (pooled)": the toolkit's helpers).
+Activity activityBetween(const ThreadsSample& from, const ThreadsSample& to, const std::string& threadName);
 // Wake-ups a second of each thread that had any, busiest first ("name 12.3, other 0.1"): where
 // the process's wake-ups come from.
 std::string wakeUpsByThread(const ThreadsSample& from, const ThreadsSample& to);

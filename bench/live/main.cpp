@@ -43,6 +43,7 @@ struct Options {
     int flowTrials = 40;
     int startRuns = 10;
     bool fastOnly = false;
+    bool startOnly = false;
     bool recordingOnly = false;
 };
 
@@ -57,15 +58,19 @@ struct Feed {
     const char* name;
     double periodMs;  // 0: the port open and nothing arriving
     std::optional<double> cpuFullHd, cpuUhd, wakeUps;
+    double bytesPerSecond = 960;
 };
 const Feed kFeeds[] = {
     {"quiet line", 0, 0.05, 0.05, 3},
     {"random, 960 bytes/s every 10 ms (9 or 10 bytes)", 10, 2.5, std::nullopt, std::nullopt},
-    {"random, 960 bytes/s every 50 ms (48 bytes)", 50, 1.5, 3, std::nullopt},
+    {"random, 960 bytes/s every 50 ms (48 bytes)", 50, 1.5, 2.5, std::nullopt},
+    // A board that sends ten times the rate the line is set to: a pseudo-terminal does not hold it back.
+    {"random, 480 bytes every 50 ms", 50, 3, std::nullopt, std::nullopt, 9600},
 };
 constexpr int kTenMsFeed = 1, kFiftyMsFeed = 2;
 constexpr double kWakeUpRatioTarget = 1.25;
-constexpr double kPeakMbTarget = 50;
+constexpr double kPeakMbTarget = 45;
+constexpr double kStartMsTarget = 100;
 
 struct ScreenFigures {
     int width, height;
@@ -145,13 +150,15 @@ void usage()
 {
     std::puts("usage: kivrel-bench-live [--program=LABEL=PATH]... [--seconds=N] [--trials=N] [--quiet-trials=N]\n"
               "                         [--flow-trials=N] [--starts=N] [--recording]\n"
+              "                         [--fast-only | --start-only]\n"
               "Runs kivrel maximized on Xvfb screens of 1920 x 1080 and 3840 x 2160 with openbox and prints a\n"
               "Markdown report: CPU share, wake-ups a second and peak memory with the port open and quiet, and\n"
               "with random bytes at 960 bytes/s in 10 ms and in 50 ms chunks (N seconds each, default 20); at\n"
               "1920 x 1080 also byte-to-pixel latency of lone bytes 20 to 80 ms apart (default 200 trials), of a\n"
               "first byte after at least 1 s of quiet (default 20) and in a steady flow (default 40), and start\n"
               "to first paint (default 10 runs), and a board's 500 000 bytes/s for 10 s: share taken, CPU and\n"
-              "time for a change of level to show (--fast-only: that alone). Each --program adds a build of\n"
+              "time for a change of level to show (--fast-only: that alone; --start-only: start to first paint\n"
+              "alone). Each --program adds a build of\n"
               "kivrel to measure, turn about with the others, in a column of its own (default: the kivrel built\n"
               "beside this benchmark).\n"
               "--recording measures only the CPU share at 960 bytes/s with and without --record, 3 rounds turn about.");
@@ -182,6 +189,8 @@ bool parse(int argc, char** argv, Options& options)
             options.startRuns = *n;
         } else if (arg == "--fast-only") {
             options.fastOnly = true;
+        } else if (arg == "--start-only") {
+            options.startOnly = true;
         } else if (arg == "--recording") {
             options.recordingOnly = true;
         } else {
@@ -229,6 +238,17 @@ int main(int argc, char** argv)
         std::printf("\n");
         return 0;
     }
+    if (options.startOnly) {
+        XServer screen(1920, 1080);
+        std::vector<Stats> starts;
+        for (const Program& p : programs)
+            starts.push_back(statsOf(measureStart(screen, p.path, options.startRuns)));
+        std::printf("Load average %.2f before, %.2f after the run.\n\n", loadBefore, loadAverage());
+        for (size_t p = 0; p < programs.size(); ++p)
+            std::printf("%s: start to first painted frame, median of %d: %.0f ms (min %.0f, max %.0f)\n", programs[p].label.c_str(),
+                        options.startRuns, starts[p].median, starts[p].min, starts[p].max);
+        return 0;
+    }
     std::vector<ScreenFigures> screens{{1920, 1080, {}}, {3840, 2160, {}}};
     std::vector<LatencyFigures> lone, quiet, flow;
     std::vector<std::vector<double>> starts;
@@ -237,7 +257,7 @@ int main(int argc, char** argv)
         for (const Feed& feed : kFeeds) {
             s.live.emplace_back();
             for (const Program& p : programs)
-                s.live.back().push_back(measureLive(screen, p.path, feed.periodMs, options.liveSeconds));
+                s.live.back().push_back(measureLive(screen, p.path, feed.periodMs, options.liveSeconds, {}, feed.bytesPerSecond));
         }
         if (&s != &screens.front())
             continue;
@@ -292,6 +312,8 @@ int main(int argc, char** argv)
                 }),
                 limit(target, ""));
         }
+        row("pooled helper threads' wake-ups a second, " + screenName(s) + ", " + kFeeds[std::size(kFeeds) - 1].name,
+            perProgram([&](size_t p) { return format("%.1f", s.live[std::size(kFeeds) - 1][p].pooledWakeUps); }), "0 (asleep)");
         row("wake-ups, every 10 ms ÷ every 50 ms, " + screenName(s), perProgram([&](size_t p) {
                 const double ratio = s.live[kTenMsFeed][p].wakeUps / s.live[kFiftyMsFeed][p].wakeUps;
                 return judged(format("%.2f", ratio), ratio <= kWakeUpRatioTarget);
@@ -340,9 +362,9 @@ int main(int argc, char** argv)
         "≤ 52 ms");
     row("start to first painted frame, median of " + std::to_string(options.startRuns), perProgram([&](size_t p) {
             const Stats st = statsOf(starts[p]);
-            return judged(format("%.0f ms", st.median) + format(" (min %.0f", st.min) + format(", max %.0f)", st.max), st.median <= 120);
+            return judged(format("%.0f ms", st.median) + format(" (min %.0f", st.min) + format(", max %.0f)", st.max), st.median <= kStartMsTarget);
         }),
-        "≤ 120 ms");
+        format("≤ %g ms", kStartMsTarget));
     fastFeedRows(fast);
     std::printf("\n");
     return 0;

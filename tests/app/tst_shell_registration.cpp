@@ -125,6 +125,10 @@ private slots:
         QCOMPARE(entry.value(QStringLiteral("Exec")), QLatin1Char('"') + program + QStringLiteral("\" -dde %f"));
         QCOMPARE(entry.value(QStringLiteral("MimeType")), kMimeType + QLatin1Char(';'));
         QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("kivrel"));
+        // Found by the same words as the entry installed for all users.
+        const QString keywords = readEntryGroup(QStringLiteral(KIVREL_DESKTOP_ENTRY), QStringLiteral("Desktop Entry")).value(QStringLiteral("Keywords"));
+        QVERIFY(keywords.contains(QStringLiteral("oscilloscope;")));
+        QCOMPARE(entry.value(QStringLiteral("Keywords")), keywords);
         // Printing prints nothing: the desktop offers no such action.
         QVERIFY(!entry.contains(QStringLiteral("Actions")));
         QVERIFY(!contentOf(entryPath(box)).contains("[Desktop Action"));
