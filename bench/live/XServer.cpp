@@ -30,6 +30,19 @@ XServer::XServer(int width, int height) : m_width(width), m_height(height)
     mkdir((m_dir + "/config").c_str(), 0700);
     mkdir((m_dir + "/data").c_str(), 0700);
     mkdir((m_dir + "/runtime").c_str(), 0700);
+    // A desktop session's bus: the program asks it about accessibility as it starts, and without
+    // one the toolkit tries to have one launched, a cost no desktop user pays.
+    ChildOptions busOptions;
+    busOptions.logPath = m_dir + "/session-bus.log";
+    const std::string busPath = m_dir + "/session-bus";
+    if (m_sessionBus.start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + busPath}, busOptions)) {
+        const auto busStart = Clock::now();
+        struct stat socket{};
+        while (stat(busPath.c_str(), &socket) != 0 && msSince(busStart) < 5000)
+            sleepMs(5);
+        if (stat(busPath.c_str(), &socket) == 0)
+            m_busAddress = "unix:path=" + busPath;
+    }
     ChildOptions wmOptions;
     wmOptions.environment = environment();
     if (!m_wm.start({"openbox", "--sm-disable"}, wmOptions))
@@ -47,6 +60,7 @@ XServer::~XServer()
     if (m_display)
         XCloseDisplay(m_display);
     m_wm.stop();
+    m_sessionBus.stop();
     m_xvfb.stop();
     std::string command = "rm -rf '" + m_dir + "'";
     if (std::system(command.c_str()) != 0)
@@ -55,8 +69,11 @@ XServer::~XServer()
 
 std::vector<std::string> XServer::environment() const
 {
-    return {"DISPLAY=" + m_name, "QT_QPA_PLATFORM=xcb", "HOME=" + m_dir, "XDG_CONFIG_HOME=" + m_dir + "/config",
-            "XDG_DATA_HOME=" + m_dir + "/data", "XDG_RUNTIME_DIR=" + m_dir + "/runtime"};
+    std::vector<std::string> variables{"DISPLAY=" + m_name, "QT_QPA_PLATFORM=xcb", "HOME=" + m_dir, "XDG_CONFIG_HOME=" + m_dir + "/config",
+                                       "XDG_DATA_HOME=" + m_dir + "/data", "XDG_RUNTIME_DIR=" + m_dir + "/runtime"};
+    if (!m_busAddress.empty())
+        variables.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_busAddress);
+    return variables;
 }
 
 

@@ -46,8 +46,10 @@ private:
     int m_height;
     std::string m_dir;
     std::string m_name;
+    std::string m_busAddress;
     ChildProcess m_xvfb;
     ChildProcess m_wm;
+    ChildProcess m_sessionBus;  // as a desktop session has one; not started when dbus-daemon is missing
     Display* m_display = nullptr;
     Window m_root = 0;
 };
