@@ -120,7 +120,7 @@ platform::ShellTypeInfo CWinApp::ShellTypeInfo() const
         for (const QSize& size : icon.availableSizes())
             info.icons << icon.pixmap(size, 1.0).toImage();
         info.magic = res->documentMagic;
-        info.keywords = QString::fromUtf8(res->shellKeywords ? res->shellKeywords : "");
+        info.keywords = QString::fromUtf8(res->shellKeywords);
     }
     return info;
 }

@@ -230,7 +230,6 @@ QByteArray desktopEntry(const ShellTypeInfo& info)
         << "Categories=Development;Electronics;\n";
     if (!info.keywords.isEmpty())
         out << "Keywords=" << info.keywords << "\n";
-    out.flush();
     return text.toUtf8();
 }
 

@@ -67,7 +67,7 @@ const Feed kFeeds[] = {
     // A board that sends ten times the rate the line is set to: a pseudo-terminal does not hold it back.
     {"random, 480 bytes every 50 ms", 50, 3, std::nullopt, std::nullopt, 9600},
 };
-constexpr int kTenMsFeed = 1, kFiftyMsFeed = 2;
+constexpr int kTenMsFeed = 1, kFiftyMsFeed = 2, kBurstFeed = 3;
 constexpr double kWakeUpRatioTarget = 1.25;
 constexpr double kPeakMbTarget = 45;
 constexpr double kStartMsTarget = 100;
@@ -153,14 +153,14 @@ void usage()
               "                         [--fast-only | --start-only]\n"
               "Runs kivrel maximized on Xvfb screens of 1920 x 1080 and 3840 x 2160 with openbox and prints a\n"
               "Markdown report: CPU share, wake-ups a second and peak memory with the port open and quiet, and\n"
-              "with random bytes at 960 bytes/s in 10 ms and in 50 ms chunks (N seconds each, default 20); at\n"
+              "with random bytes at 960 bytes/s in 10 ms and in 50 ms chunks and 480 bytes every 50 ms (N seconds\n"
+              "each, default 20), with the toolkit's pooled threads' wake-ups for the last; at\n"
               "1920 x 1080 also byte-to-pixel latency of lone bytes 20 to 80 ms apart (default 200 trials), of a\n"
               "first byte after at least 1 s of quiet (default 20) and in a steady flow (default 40), and start\n"
               "to first paint (default 10 runs), and a board's 500 000 bytes/s for 10 s: share taken, CPU and\n"
               "time for a change of level to show (--fast-only: that alone; --start-only: start to first paint\n"
-              "alone). Each --program adds a build of\n"
-              "kivrel to measure, turn about with the others, in a column of its own (default: the kivrel built\n"
-              "beside this benchmark).\n"
+              "alone). Each --program adds a build of kivrel to measure, turn about with the others, in a column\n"
+              "of its own (default: the kivrel built beside this benchmark).\n"
               "--recording measures only the CPU share at 960 bytes/s with and without --record, 3 rounds turn about.");
 }
 
@@ -312,8 +312,8 @@ int main(int argc, char** argv)
                 }),
                 limit(target, ""));
         }
-        row("pooled helper threads' wake-ups a second, " + screenName(s) + ", " + kFeeds[std::size(kFeeds) - 1].name,
-            perProgram([&](size_t p) { return format("%.1f", s.live[std::size(kFeeds) - 1][p].pooledWakeUps); }), "0 (asleep)");
+        row("pooled helper threads' wake-ups a second, " + screenName(s) + ", " + kFeeds[kBurstFeed].name,
+            perProgram([&](size_t p) { return format("%.1f", s.live[kBurstFeed][p].pooledWakeUps); }), "0 (asleep)");
         row("wake-ups, every 10 ms ÷ every 50 ms, " + screenName(s), perProgram([&](size_t p) {
                 const double ratio = s.live[kTenMsFeed][p].wakeUps / s.live[kFiftyMsFeed][p].wakeUps;
                 return judged(format("%.2f", ratio), ratio <= kWakeUpRatioTarget);
