@@ -3,6 +3,8 @@
 // pseudo-terminal and a program run of its own, both ended again afterwards.
 
 #include <QObject>
+#include <QRect>
+#include <QVector>
 #include <memory>
 
 #include "Processes.h"
@@ -16,6 +18,14 @@ class ProgramTest : public QObject {
 protected:
     std::unique_ptr<PseudoTerminal> m_pty;
     std::unique_ptr<Kivrel> m_kivrel;
+    QString m_window;
+    QRect m_view;
+
+    // Starts the program with the arguments and waits for its window, maximized, and for the
+    // first picture in its view (m_window, m_view).
+    void startShowing(const QStringList& arguments);
+    // The ring of the view's width as it stands before any byte came.
+    QVector<unsigned char> emptyRing() const;
 
 private slots:
     void initTestCase();

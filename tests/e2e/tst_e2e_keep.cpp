@@ -49,26 +49,15 @@ QByteArray counting(int from, int count)
 class TestE2eKeep : public ProgramTest {
     Q_OBJECT
 
-    QRect m_view;
-    QString m_window;
-
     QString recording() const { return m_kivrel->folder() + QStringLiteral("/line.wav"); }
 
     void startRecording()
     {
-        m_kivrel->start({QStringLiteral("--port=%1").arg(QString::fromStdString(m_pty->slavePath())), QStringLiteral("--record=%1").arg(recording())});
-        m_window = m_kivrel->waitForWindow(QStringLiteral("^Untitled - kivrel$"));
-        QVERIFY2(!m_window.isEmpty(), qPrintable(m_kivrel->output()));
-        QTRY_VERIFY_WITH_TIMEOUT(isMaximized(m_window), kWaitMs);
-        const std::optional<QRect> view = waitForView(m_window);
-        QVERIFY2(view, "no painted view in the window");
-        m_view = *view;
+        startShowing({QStringLiteral("--port=%1").arg(QString::fromStdString(m_pty->slavePath())), QStringLiteral("--record=%1").arg(recording())});
         activate(m_window);
         // Off the plot, so the message pane says what the program has to say.
         pointAt(5, 5);
     }
-
-    QVector<unsigned char> emptyRing() const { return QVector<unsigned char>(ringLengthFor(m_view.size()), 0); }
 
     void pointAt(int x, int y)
     {

@@ -12,21 +12,7 @@ using namespace e2e;
 class TestE2eLive : public ProgramTest {
     Q_OBJECT
 
-    QRect m_view;
-
-    // Starts the program on the device and waits for its maximized window and first picture.
-    void startOn(const QString& device)
-    {
-        m_kivrel->start({QStringLiteral("--port=%1").arg(device)});
-        const QString window = m_kivrel->waitForWindow(QStringLiteral("^Untitled - kivrel$"));
-        QVERIFY2(!window.isEmpty(), qPrintable(m_kivrel->output()));
-        QTRY_VERIFY_WITH_TIMEOUT(isMaximized(window), kWaitMs);
-        const std::optional<QRect> view = waitForView(window);
-        QVERIFY2(view, "no painted view in the window");
-        m_view = *view;
-    }
-
-    QVector<unsigned char> emptyRing() const { return QVector<unsigned char>(ringLengthFor(m_view.size()), 0); }
+    void startOn(const QString& device) { startShowing({QStringLiteral("--port=%1").arg(device)}); }
 
 private slots:
 

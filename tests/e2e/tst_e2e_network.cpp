@@ -83,21 +83,9 @@ private:
 class TestE2eNetwork : public ProgramTest {
     Q_OBJECT
 
-    QRect m_view;
-
-    void startOn(const QString& url)
-    {
-        m_kivrel->start({QStringLiteral("--port=%1").arg(url)});
-        const QString window = m_kivrel->waitForWindow(QStringLiteral("^Untitled - kivrel$"));
-        QVERIFY2(!window.isEmpty(), qPrintable(m_kivrel->output()));
-        const std::optional<QRect> view = waitForView(window);
-        QVERIFY2(view, "no painted view in the window");
-        m_view = *view;
-    }
+    void startOn(const QString& url) { startShowing({QStringLiteral("--port=%1").arg(url)}); }
 
     bool said(const QString& line, int times = 1) const { return m_kivrel->output().count(QStringLiteral("kivrel: %1\n").arg(line)) >= times; }
-
-    QVector<unsigned char> emptyRing() const { return QVector<unsigned char>(ringLengthFor(m_view.size()), 0); }
 
 private slots:
     // Every byte drawn exact through a real ser2net; the server stopped is said and waited out,

@@ -41,8 +41,6 @@ QString unpainted(const QImage& view)
 class TestE2eResize : public ProgramTest {
     Q_OBJECT
 
-    QString m_window;
-
     // A double click on the title bar, which the window manager takes as maximize or restore.
     void toggleMaximized()
     {
