@@ -58,7 +58,9 @@ bool CComPort::OpenPort(int nPort)
 
     const QString name = QString::asprintf("%s%d", "COM", nPort + 1);
     const QString device = SerialDeviceForPortName(name);
-    auto line = makeLine({LineFault::NotFound, name, device, SerialBaudRateForPortName(name), {}, LineKindOf(device)});
+    LineStatus status{LineFault::NotFound, name, device, SerialBaudRateForPortName(name), {}, LineKindOf(device)};
+    status.framing = SerialFramingForPortName(name);
+    auto line = makeLine(std::move(status));
     const bool held = line->open();
     m_status[CurrentSlot()] = line->status();
     if (!held) {

@@ -1,18 +1,40 @@
 #include "acquisition/LineStatus.h"
 
+#include "acquisition/FramingText.h"
+
 namespace {
+
+// "7E1", with the flow control when there is one: "8N1 RTS/CTS".
+QString framing(const LineStatus& status)
+{
+    QString text = FramingText(status.framing);
+    if (status.framing.flow == platform::FlowControl::RtsCts)
+        text += QLatin1String(" RTS/CTS");
+    else if (status.framing.flow == platform::FlowControl::XonXoff)
+        text += QLatin1String(" XON/XOFF");
+    return text;
+}
+
+QString open(const LineStatus& status)
+{
+    switch (status.kind) {
+    case LineKind::Tcp:
+        return QStringLiteral("open over TCP");
+    case LineKind::Rfc2217:
+        return QStringLiteral("open over RFC 2217 at %1 baud %2").arg(status.baudRate).arg(framing(status));
+    case LineKind::Device:
+        break;
+    }
+    return QStringLiteral("open at %1 baud %2").arg(status.baudRate).arg(framing(status));
+}
 
 QString cause(const LineStatus& status)
 {
     switch (status.fault) {
     case LineFault::None:
-        if (status.kind == LineKind::Tcp)
-            return QStringLiteral("open over TCP");
-        if (status.kind == LineKind::Rfc2217)
-            return QStringLiteral("open over RFC 2217 at %1 baud").arg(status.baudRate);
-        return QStringLiteral("open at %1 baud 8N1").arg(status.baudRate);
+        return open(status);
     case LineFault::SettingsRefused:
-        return QStringLiteral("the driver refused %1 baud 8N1 - reading with its own settings").arg(status.baudRate);
+        return QStringLiteral("the driver refused %1 baud %2 - reading with its own settings").arg(status.baudRate).arg(framing(status));
     case LineFault::NotFound:
         return QStringLiteral("not found");
     case LineFault::PermissionDenied:
@@ -67,5 +89,8 @@ LineKind LineKindOf(const QString& device)
 
 QString DescribeLine(const LineStatus& status)
 {
-    return QStringLiteral("%1 (%2): %3").arg(status.portName, status.device, cause(status));
+    QString text = QStringLiteral("%1 (%2): %3").arg(status.portName, status.device, cause(status));
+    if (status.droppedBytes > 0)
+        text += QStringLiteral(", %1 bytes dropped (parity or framing errors)").arg(status.droppedBytes);
+    return text;
 }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "platform/SerialFraming.h"
+
 enum class LineFault {
     None,             // open, with the line settings taken
     SettingsRefused,  // open, but the driver keeps settings of its own
@@ -37,8 +39,10 @@ struct LineStatus {
     QString detail;   // the group to join, or the system's words
     LineKind kind = LineKind::Device;
     qint32 rateInForce = 0;  // the rate a server answered with
+    platform::SerialFraming framing{};
+    quint64 droppedBytes = 0;  // received with a parity or framing error, and dropped
 };
 
 // "COM1 (/dev/ttyUSB0): permission denied - add your user to the dialout group",
-// "COM1 (rfc2217://pi:2000): open over RFC 2217 at 115200 baud"
+// "COM1 (rfc2217://pi:2000): open over RFC 2217 at 115200 baud 8N1"
 QString DescribeLine(const LineStatus& status);

@@ -18,6 +18,12 @@ QHash<QString, qint32>& baudRates()
     return rates;
 }
 
+QHash<QString, platform::SerialFraming>& framings()
+{
+    static QHash<QString, platform::SerialFraming> framing;
+    return framing;
+}
+
 // The serial device COMn stands for, or an empty string for any other name.
 QString ComDevice(const QString& name, Qt::CaseSensitivity sensitivity)
 {
@@ -68,4 +74,14 @@ void SetPortBaudRate(const QString& portName, qint32 baudRate)
         baudRates().remove(portName);
     else
         baudRates().insert(portName, baudRate);
+}
+
+platform::SerialFraming SerialFramingForPortName(const QString& portName) { return framings().value(portName); }
+
+void SetPortFraming(const QString& portName, const platform::SerialFraming& framing)
+{
+    if (framing == platform::SerialFraming{})
+        framings().remove(portName);
+    else
+        framings().insert(portName, framing);
 }

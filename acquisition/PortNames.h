@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "platform/SerialFraming.h"
+
 // COMn is /dev/ttyS(n-1) unless the port was mapped to another device for this process.
 QString SerialDeviceForPortName(const QString& portName);
 
@@ -20,3 +22,8 @@ inline constexpr qint32 DEFAULT_BAUD_RATE = 9600;
 // The line rate for a port name: DEFAULT_BAUD_RATE unless set for this process; 0 restores it.
 qint32 SerialBaudRateForPortName(const QString& portName);
 void SetPortBaudRate(const QString& portName, qint32 baudRate);
+
+// The framing and flow control for a port name: 8N1 without flow control unless set for this
+// process.
+platform::SerialFraming SerialFramingForPortName(const QString& portName);
+void SetPortFraming(const QString& portName, const platform::SerialFraming& framing);

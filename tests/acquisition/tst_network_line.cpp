@@ -189,7 +189,7 @@ private slots:
         const QByteArray stream = bytes({0, 255, 255, 7, 255, 250, 44, 107, 48, 255, 240, 9, 255, 241, 255, 255});
         peer->write(stream);
         QCOMPARE(readUntil(port, 5), bytes({0, 255, 7, 9, 255}));
-        QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): open over RFC 2217 at 9600 baud").arg(m_url));
+        QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): open over RFC 2217 at 9600 baud 8N1").arg(m_url));
         port.ClosePort(0);
     }
 

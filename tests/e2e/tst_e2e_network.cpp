@@ -102,7 +102,7 @@ private slots:
         startOn(url);
         if (QTest::currentTestFailed())
             return;
-        const QString open = QStringLiteral("COM1 (%1): open over RFC 2217 at 9600 baud").arg(url);
+        const QString open = QStringLiteral("COM1 (%1): open over RFC 2217 at 9600 baud 8N1").arg(url);
         QVERIFY2(waitFor([&] { return said(open); }), qPrintable(m_kivrel->output()));
 
         const QByteArray first = everyValue();
