@@ -1,6 +1,7 @@
 #include "acquisition/LineStatus.h"
 
 #include "acquisition/FramingText.h"
+#include "acquisition/PrintableText.h"
 
 namespace {
 
@@ -89,7 +90,11 @@ LineKind LineKindOf(const QString& device)
 
 QString DescribeLine(const LineStatus& status)
 {
-    QString text = QStringLiteral("%1 (%2): %3").arg(status.portName, status.device, cause(status));
+    // The device and the words in detail come from the user, the system or a server.
+    LineStatus printable = status;
+    printable.device = PrintableText(status.device);
+    printable.detail = PrintableText(status.detail);
+    QString text = QStringLiteral("%1 (%2): %3").arg(status.portName, printable.device, cause(printable));
     if (status.droppedBytes > 0)
         text += QStringLiteral(", %1 bytes dropped (parity or framing errors)").arg(status.droppedBytes);
     return text;

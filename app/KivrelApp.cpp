@@ -51,6 +51,17 @@ bool CKivrelApp::ApplyProgramOptions()
             settings->remove(SETTINGS_COM1_BAUD);
     }
     SetPortBaudRate(QStringLiteral("COM1"), baudRate);
+    platform::SerialFraming framing = RememberedFraming(*settings);
+    if (options.framingGiven) {
+        framing.dataBits = options.framing.dataBits;
+        framing.parity = options.framing.parity;
+        framing.stopBits = options.framing.stopBits;
+    }
+    if (options.flowGiven)
+        framing.flow = options.flow;
+    if (options.framingGiven || options.flowGiven)
+        RememberFraming(*settings, framing);
+    SetPortFraming(QStringLiteral("COM1"), framing);
     if (!options.recordFile.isEmpty()) {
         CLineRecorder& recorder = LineRecording();
         const quint32 frameRate = WavFrameRate(SerialBaudRateForPortName(QStringLiteral("COM1")));

@@ -17,8 +17,8 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Handles --port, --baud, --record, --list-ports, --help and --version; answers false when the
-    // program should end now.
+    // Handles --port, --baud, --framing, --flow, --record, --list-ports, --help and --version;
+    // answers false when the program should end now.
     bool ApplyProgramOptions();
 };
 

@@ -29,9 +29,15 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy)
 
 }  // namespace
 
-CLineChooser::CLineChooser(const QString& line, qint32 baudRate, SerialDeviceSource devices, QWidget* parent)
+CLineChooser::CLineChooser(const QString& line, qint32 baudRate, const platform::SerialFraming& framing, SerialDeviceSource devices,
+                           QWidget* parent)
     : QDialog(parent), m_source(std::move(devices)), m_relist(new QTimer(this)), m_address(new QLineEdit), m_devices(new QTreeWidget),
-      m_rate(new QComboBox), m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel))
+      m_rate(new QComboBox),
+      m_dataBits(FramingBox("dataBits", {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}, framing.dataBits - 5)),
+      m_parity(FramingBox("parity", {tr("None"), tr("Even"), tr("Odd"), tr("Mark"), tr("Space")}, int(framing.parity))),
+      m_stopBits(FramingBox("stopBits", {QStringLiteral("1"), QStringLiteral("2")}, framing.stopBits - 1)),
+      m_flow(FramingBox("flow", {tr("None"), tr("RTS/CTS"), tr("XON/XOFF")}, int(framing.flow))),
+      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel))
 {
     setWindowTitle(tr("Choose Line"));
     m_address->setObjectName(QStringLiteral("address"));
@@ -64,6 +70,8 @@ CLineChooser::CLineChooser(const QString& line, qint32 baudRate, SerialDeviceSou
     plain.setNumberOptions(QLocale::RejectGroupSeparator);
     rates->setLocale(plain);
     m_rate->setValidator(rates);
+    // Wide enough for the largest rate the box takes, not only for the listed ones.
+    m_rate->setMinimumContentsLength(int(QString::number(MAX_BAUD_RATE).size()) + 1);
     // The rate in force has its place in the list, so the arrows step on from there.
     int inForce = 0;
     while (inForce < m_rate->count() && m_rate->itemText(inForce).toInt() < baudRate)
@@ -81,19 +89,36 @@ CLineChooser::CLineChooser(const QString& line, qint32 baudRate, SerialDeviceSou
     auto* rateRow = new QHBoxLayout;
     rateRow->addWidget(buddyLabel(tr("&Rate (baud):"), m_rate));
     rateRow->addWidget(m_rate);
+    rateRow->addSpacing(12);
+    rateRow->addWidget(buddyLabel(tr("Data &bits:"), m_dataBits));
+    rateRow->addWidget(m_dataBits);
+    rateRow->addWidget(buddyLabel(tr("&Parity:"), m_parity));
+    rateRow->addWidget(m_parity);
+    rateRow->addWidget(buddyLabel(tr("&Stop bits:"), m_stopBits));
+    rateRow->addWidget(m_stopBits);
+    rateRow->addWidget(buddyLabel(tr("&Flow control:"), m_flow));
+    rateRow->addWidget(m_flow);
     rateRow->addStretch(1);
     layout->addLayout(rateRow);
     layout->addWidget(m_buttons);
     setTabOrder(m_address, m_devices);
     setTabOrder(m_devices, m_rate);
-    setTabOrder(m_rate, m_buttons->button(QDialogButtonBox::Ok));
+    setTabOrder(m_rate, m_dataBits);
+    setTabOrder(m_dataBits, m_parity);
+    setTabOrder(m_parity, m_stopBits);
+    setTabOrder(m_stopBits, m_flow);
+    setTabOrder(m_flow, m_buttons->button(QDialogButtonBox::Ok));
     setTabOrder(m_buttons->button(QDialogButtonBox::Ok), m_buttons->button(QDialogButtonBox::Cancel));
 
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_address, &QLineEdit::textChanged, this, &CLineChooser::UpdateOk);
     connect(m_rate, &QComboBox::currentTextChanged, this, &CLineChooser::UpdateOk);
-    connect(m_devices, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { DeviceSelected(item); });
+    // The list makes an item current without selecting it when it takes the focus (Tab): only a
+    // pick selects.
+    connect(m_devices, &QTreeWidget::itemSelectionChanged, this, &CLineChooser::DevicePicked);
+    // Typing leaves the list's pick behind: Enter takes what was typed.
+    connect(m_address, &QLineEdit::textEdited, m_devices, &QTreeWidget::clearSelection);
     // A double click on a device takes it, as Enter on it does through OK.
     connect(m_devices, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (m_buttons->button(QDialogButtonBox::Ok)->isEnabled())
@@ -108,6 +133,21 @@ CLineChooser::CLineChooser(const QString& line, qint32 baudRate, SerialDeviceSou
 }
 
 QString CLineChooser::Line() const { return LineForAddress(m_address->text()); }
+
+platform::SerialFraming CLineChooser::Framing() const
+{
+    return {m_dataBits->currentIndex() + 5, platform::Parity(m_parity->currentIndex()), m_stopBits->currentIndex() + 1,
+            platform::FlowControl(m_flow->currentIndex())};
+}
+
+QComboBox* CLineChooser::FramingBox(const char* name, const QStringList& choices, int chosen)
+{
+    auto* box = new QComboBox;
+    box->setObjectName(QLatin1String(name));
+    box->addItems(choices);
+    box->setCurrentIndex(chosen);
+    return box;
+}
 
 qint32 CLineChooser::BaudRate() const
 {
@@ -181,14 +221,15 @@ void CLineChooser::ShowDevices(const QString& chosen)
         m_devices->setCurrentItem(select);
     m_listing = false;
     if (!chosen.isEmpty() && select)
-        DeviceSelected(select);
+        DevicePicked();
 }
 
-void CLineChooser::DeviceSelected(QTreeWidgetItem* item)
+void CLineChooser::DevicePicked()
 {
-    if (m_listing || !item)
+    const QList<QTreeWidgetItem*> picked = m_devices->selectedItems();
+    if (m_listing || picked.isEmpty())
         return;
-    m_address->setText(item->data(NameColumn, Qt::UserRole).toString());
+    m_address->setText(picked.first()->data(NameColumn, Qt::UserRole).toString());
     m_address->selectAll();
 }
 

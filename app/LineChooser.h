@@ -1,13 +1,15 @@
 #pragma once
-// The line chooser: which line COM1 reads, and at which rate. It opens on the current line, with
-// the serial devices present listed as they come and go; the device list and the rate are a
-// Tab away, Enter takes the line and Esc leaves everything as it was.
+// The line chooser: which line COM1 reads, at which rate and framing. It opens on the current
+// line, with the serial devices present listed as they come and go; the device list, the rate and
+// the framing are a Tab away, Enter takes the line and Esc leaves everything as it was. What the
+// user typed stays until a device is picked in the list.
 
 #include <QDialog>
 #include <QSet>
 #include <functional>
 
 #include "app/NamedSerialDevices.h"
+#include "platform/SerialFraming.h"
 
 class QComboBox;
 class QDialogButtonBox;
@@ -23,11 +25,13 @@ class CLineChooser : public QDialog {
 
 public:
     // Lists the devices devices answers, now and every RELIST_MS while the chooser shows.
-    CLineChooser(const QString& line, qint32 baudRate, SerialDeviceSource devices, QWidget* parent = nullptr);
+    CLineChooser(const QString& line, qint32 baudRate, const platform::SerialFraming& framing, SerialDeviceSource devices,
+                 QWidget* parent = nullptr);
 
     // The line and rate chosen (see LineForAddress); OK is live only while both are whole.
     QString Line() const;
     qint32 BaudRate() const;
+    platform::SerialFraming Framing() const;
 
     // Lists the devices again. A device that was not there before is marked new and chosen.
     void ListDevices();
@@ -41,7 +45,9 @@ protected:
 
 private:
     void ShowDevices(const QString& chosen);
-    void DeviceSelected(QTreeWidgetItem* item);
+    // A device picked in the list (arrows, click) is the line; the list's own moves are not.
+    void DevicePicked();
+    QComboBox* FramingBox(const char* name, const QStringList& choices, int chosen);
     void UpdateOk();
 
     SerialDeviceSource m_source;
@@ -52,5 +58,9 @@ private:
     QLineEdit* m_address;
     QTreeWidget* m_devices;
     QComboBox* m_rate;
+    QComboBox* m_dataBits;
+    QComboBox* m_parity;
+    QComboBox* m_stopBits;
+    QComboBox* m_flow;
     QDialogButtonBox* m_buttons;
 };

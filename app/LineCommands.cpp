@@ -1,5 +1,5 @@
-// The Line menu's freeze, recording and export: what the picture shows, the line's bytes as they
-// come, and the samples on screen, for other programs.
+// The Line menu's connection, freeze, recording and export: whether the line is held, what the
+// picture shows, the line's bytes as they come, and the samples on screen, for other programs.
 
 #include <QDeadlineTimer>
 #include <algorithm>
@@ -34,6 +34,24 @@ QString askSavePath(QWidget* parent, const QString& title, const QString& filter
 }
 
 }  // namespace
+
+void CMainFrame::OnLineConnect()
+{
+    CKivrelView* view = kivrelView(this);
+    if (!view)
+        return;
+    if (view->IsConnected())
+        view->Disconnect();
+    else
+        view->Connect();
+}
+
+void CMainFrame::OnUpdateLineConnect(CCmdUI* pCmdUI)
+{
+    const CKivrelView* view = kivrelView(this);
+    pCmdUI->Enable(view != nullptr);
+    pCmdUI->SetText(view && !view->IsConnected() ? QStringLiteral("&Connect\tCtrl+D") : QStringLiteral("&Disconnect\tCtrl+D"));
+}
 
 void CMainFrame::OnLineFreeze()
 {

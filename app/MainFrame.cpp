@@ -21,6 +21,8 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_COMMAND(ID_LINE_CHOOSE, OnLineChoose)
+    ON_COMMAND(ID_LINE_CONNECT, OnLineConnect)
+    ON_UPDATE_COMMAND_UI(ID_LINE_CONNECT, OnUpdateLineConnect)
     ON_COMMAND(ID_LINE_FREEZE, OnLineFreeze)
     ON_UPDATE_COMMAND_UI(ID_LINE_FREEZE, OnUpdateLineFreeze)
     ON_COMMAND(ID_LINE_RECORD, OnLineRecord)
@@ -76,19 +78,21 @@ void CMainFrame::ChooseLineOnStateDoubleClick()
 void CMainFrame::OnLineChoose()
 {
     const QString port = QStringLiteral("COM1");
-    auto* chooser = new CLineChooser(SerialDeviceForPortName(port), SerialBaudRateForPortName(port), PresentSerialDevices, GetMainWindow());
+    auto* chooser = new CLineChooser(SerialDeviceForPortName(port), SerialBaudRateForPortName(port), SerialFramingForPortName(port),
+                                     PresentSerialDevices, GetMainWindow());
     chooser->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(chooser, &QDialog::accepted, chooser, [this, chooser] { TakeLine(chooser->Line(), chooser->BaudRate()); });
+    QObject::connect(chooser, &QDialog::accepted, chooser, [this, chooser] { TakeLine(chooser->Line(), chooser->BaudRate(), chooser->Framing()); });
     chooser->open();
 }
 
-void CMainFrame::TakeLine(const QString& line, qint32 baudRate)
+void CMainFrame::TakeLine(const QString& line, qint32 baudRate, const platform::SerialFraming& framing)
 {
     const QString port = QStringLiteral("COM1");
     SetPortDevice(port, line);
     SetPortBaudRate(port, baudRate);
+    SetPortFraming(port, framing);
     if (auto* view = dynamic_cast<CKivrelView*>(GetActiveView()))
         view->ChangeLine();
     // Kept as the port names it, as --port keeps what it was given.
-    RememberLine(*AfxGetApp()->OpenSettings(), SerialDeviceForPortName(port), SerialBaudRateForPortName(port));
+    RememberLine(*AfxGetApp()->OpenSettings(), SerialDeviceForPortName(port), SerialBaudRateForPortName(port), framing);
 }

@@ -3,6 +3,7 @@
 // opens the first menu.
 
 #include "framework/FrameWnd.h"
+#include "platform/SerialFraming.h"
 
 extern const UINT g_indicators[4];
 
@@ -18,7 +19,9 @@ public:
     // Line > Choose Line: the chooser, window-modal; what it takes is read from then on and kept.
     void OnLineChoose();
 
-    // The Line menu's freeze, recording and export (LineCommands.cpp).
+    // The Line menu's connection, freeze, recording and export (LineCommands.cpp).
+    void OnLineConnect();
+    void OnUpdateLineConnect(CCmdUI* pCmdUI);
     void OnLineFreeze();
     void OnUpdateLineFreeze(CCmdUI* pCmdUI);
     void OnLineRecord();
@@ -33,5 +36,5 @@ public:
 private:
     void OpenMenuBarOnF10();
     void ChooseLineOnStateDoubleClick();
-    void TakeLine(const QString& line, qint32 baudRate);
+    void TakeLine(const QString& line, qint32 baudRate, const platform::SerialFraming& framing);
 };

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "acquisition/FramingText.h"
+
 namespace {
 
 // Far beyond any serial hardware: a larger rate is a typing error, never a line.
@@ -22,6 +24,30 @@ void takeBaudRate(const QString& text, ProgramOptions* options)
         options->error = QStringLiteral("--baud: \"%1\" is not a line rate (a whole number of baud from 1 to %2, such as 115200)")
                              .arg(text)
                              .arg(kHighestLineRate);
+}
+
+void takeFraming(const QString& text, ProgramOptions* options)
+{
+    options->framingGiven = true;
+    if (text.isEmpty())
+        return;
+    if (const std::optional<platform::SerialFraming> framing = ParseFraming(text))
+        options->framing = *framing;
+    else
+        options->error = QStringLiteral("--framing: \"%1\" is not a framing (data bits 5 to 8, parity N, E, O, M or S, stop bits 1 or 2, "
+                                        "such as 7E1)")
+                             .arg(text);
+}
+
+void takeFlow(const QString& text, ProgramOptions* options)
+{
+    options->flowGiven = true;
+    if (text.isEmpty())
+        return;
+    if (const std::optional<platform::FlowControl> flow = ParseFlow(text))
+        options->flow = *flow;
+    else
+        options->error = QStringLiteral("--flow: \"%1\" is not a flow control (none, rtscts or xonxoff)").arg(text);
 }
 
 void takeFile(const QString& option, const QString& text, QString* file, ProgramOptions* options)
@@ -70,6 +96,12 @@ ProgramOptions TakeProgramOptions(QStringList& arguments)
         } else if (name == QLatin1String("--baud")) {
             if (takeValue("a line rate, as in --baud=115200"))
                 takeBaudRate(*value, &options);
+        } else if (name == QLatin1String("--framing")) {
+            if (takeValue("data bits, parity and stop bits, as in --framing=7E1"))
+                takeFraming(*value, &options);
+        } else if (name == QLatin1String("--flow")) {
+            if (takeValue("a flow control, as in --flow=rtscts"))
+                takeFlow(*value, &options);
         } else if (name == QLatin1String("--record")) {
             if (takeValue("a WAV file, as in --record=line.wav"))
                 takeFile(option, *value, &options.recordFile, &options);
@@ -100,8 +132,12 @@ QString ProgramUsage()
         "\n"
         "  --port=DEVICE   use DEVICE as COM1 (default /dev/ttyS0); remembered for later starts\n"
         "                  unless it is a pseudo-terminal; --port= forgets it again\n"
-        "  --baud=RATE     read the line at RATE baud, 1 to 20000000, 8N1 (default 9600);\n"
+        "  --baud=RATE     read the line at RATE baud, 1 to 20000000 (default 9600);\n"
         "                  remembered for later starts; --baud= forgets it again\n"
+        "  --framing=FRAME data bits (5-8), parity (N, E, O, M, S) and stop bits (1, 2),\n"
+        "                  such as 7E1 (default 8N1); remembered; --framing= forgets it\n"
+        "  --flow=FLOW     flow control: none (default), rtscts or xonxoff; remembered;\n"
+        "                  --flow= forgets it\n"
         "  --record=FILE   record every byte read from the line into the WAV file FILE\n"
         "                  (8-bit mono, RATE/10 samples a second), FILE-2.wav... past 4 GiB\n"
         "  --export=OUT CAPTURE\n"

@@ -1,10 +1,33 @@
 #include "app/RememberedLine.h"
 
+#include "acquisition/FramingText.h"
 #include "platform/SerialDevices.h"
 
-void RememberLine(QSettings& settings, const QString& line, qint32 baudRate)
+void RememberLine(QSettings& settings, const QString& line, qint32 baudRate, const platform::SerialFraming& framing)
 {
     if (!platform::isPseudoTerminal(line))
         settings.setValue(SETTINGS_COM1_DEVICE, line);
     settings.setValue(SETTINGS_COM1_BAUD, baudRate);
+    RememberFraming(settings, framing);
+}
+
+platform::SerialFraming RememberedFraming(const QSettings& settings)
+{
+    platform::SerialFraming framing =
+        ParseFraming(settings.value(SETTINGS_COM1_FRAMING).toString()).value_or(platform::SerialFraming{});
+    framing.flow = ParseFlow(settings.value(SETTINGS_COM1_FLOW).toString()).value_or(platform::FlowControl::None);
+    return framing;
+}
+
+void RememberFraming(QSettings& settings, const platform::SerialFraming& framing)
+{
+    const platform::SerialFraming plain{framing.dataBits, framing.parity, framing.stopBits};
+    if (plain == platform::SerialFraming{})
+        settings.remove(SETTINGS_COM1_FRAMING);
+    else
+        settings.setValue(SETTINGS_COM1_FRAMING, FramingText(framing));
+    if (framing.flow == platform::FlowControl::None)
+        settings.remove(SETTINGS_COM1_FLOW);
+    else
+        settings.setValue(SETTINGS_COM1_FLOW, FlowName(framing.flow));
 }

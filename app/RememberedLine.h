@@ -3,9 +3,18 @@
 
 #include <QSettings>
 
+#include "platform/SerialFraming.h"
+
 inline constexpr const char* SETTINGS_COM1_DEVICE = "Settings/COM1";
 inline constexpr const char* SETTINGS_COM1_BAUD = "Settings/COM1Baud";
+inline constexpr const char* SETTINGS_COM1_FRAMING = "Settings/COM1Framing";  // "7E1"
+inline constexpr const char* SETTINGS_COM1_FLOW = "Settings/COM1Flow";        // "rtscts"
 
 // Keeps the line chosen in the window. A pseudo-terminal is not kept (its number goes to the
 // next terminal opened): the line kept before stays.
-void RememberLine(QSettings& settings, const QString& line, qint32 baudRate);
+void RememberLine(QSettings& settings, const QString& line, qint32 baudRate, const platform::SerialFraming& framing);
+
+// The framing kept for COM1: 8N1 without flow control where nothing (or nothing readable) is kept.
+platform::SerialFraming RememberedFraming(const QSettings& settings);
+// Keeps the framing; the default is kept as no entry at all.
+void RememberFraming(QSettings& settings, const platform::SerialFraming& framing);

@@ -120,6 +120,8 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     for (int i = 0; i < nIDCount; ++i) {
         const UINT id = lpIDArray[i];
         auto* pane = new QLabel(bar);
+        // Panes say what the program and the world around it say: never markup.
+        pane->setTextFormat(Qt::PlainText);
         if (id == ID_SEPARATOR) {
             pane->setText(AfxLoadString(AFX_IDS_IDLEMESSAGE));
             // A long message is cut at the window's edge instead of widening the window's minimum:

@@ -341,6 +341,8 @@ int CWinApp::DoMessageBox(const QString& prompt, UINT nType, UINT)
                     m_pMainWnd && m_pMainWnd->IsWindowVisible() ? m_pMainWnd->GetSafeWidget() : nullptr);
     if (!(nType & MB_ICONEXCLAMATION))
         box.setIcon(QMessageBox::NoIcon);
+    // A prompt names files and what the system said: shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
     return 1;  // IDOK
 }

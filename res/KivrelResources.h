@@ -11,5 +11,6 @@ inline constexpr UINT ID_LINE_CHOOSE = 32771;
 inline constexpr UINT ID_LINE_FREEZE = 32772;
 inline constexpr UINT ID_LINE_RECORD = 32773;
 inline constexpr UINT ID_LINE_EXPORT = 32774;
+inline constexpr UINT ID_LINE_CONNECT = 32775;
 
 const AfxResourceSet& KivrelResources();

@@ -1,11 +1,15 @@
 #include "view/KivrelView.h"
 
 #include <QDeadlineTimer>
+#include <algorithm>
+#include <QFileInfo>
 
 #include "acquisition/LineRecorder.h"
 #include "acquisition/PortNames.h"
 #include "acquisition/PortPoll.h"
+#include "acquisition/PrintableText.h"
 #include "acquisition/SampleStore.h"
+#include "framework/Document.h"
 #include "framework/FrameWnd.h"
 #include "view/DrawingResources.h"
 #include "view/SampleReadout.h"
@@ -32,14 +36,20 @@ BOOL CKivrelView::PreCreateWindow(CREATESTRUCT& cs) { return CView::PreCreateWin
 void CKivrelView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+    // A capture the user opened stays on screen: the line would overwrite it within a second.
+    const QString capture = GetDocument() ? QFileInfo(GetDocument()->GetPathName()).fileName() : QString();
     if (!g_bTimerStarted) {
         m_nPort = 0;
-        m_comPort.OpenPort(m_nPort);
-        m_lineState.Take(m_comPort, m_nPort);
-        SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
-        m_nPollInterval = POLL_INTERVAL_MS;
+        if (capture.isEmpty()) {
+            m_comPort.OpenPort(m_nPort);
+            m_lineState.Take(m_comPort, m_nPort);
+            SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
+            m_nPollInterval = POLL_INTERVAL_MS;
+        }
         g_bTimerStarted = TRUE;
     }
+    if (!capture.isEmpty() || !m_bConnected)
+        Disconnect(capture);
     SetWindowText(QStringLiteral("SCAN RS232 COM1 and draw it"));
     // A new or loaded document is shown as it is.
     SetFrozen(false);
@@ -48,15 +58,33 @@ void CKivrelView::OnInitialUpdate()
     ShowStatus();
 }
 
+int CKivrelView::ReadLine()
+{
+    CLineRecorder& recorder = LineRecording();
+    const auto record = [&recorder](const unsigned char* bytes, int count) { recorder.Record(bytes, count); };
+    return recorder.IsRecording() ? PollPort(m_comPort, m_nPort, record) : PollPort(m_comPort, m_nPort);
+}
+
 void CKivrelView::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == DRAIN_TIMER_ID) {
+        const int from = g_writeIndex;
+        const int n = ReadLine();
+        if (n > 0) {
+            if (m_nUnpainted == 0)
+                m_nUnpaintedFrom = from;
+            m_nUnpainted += n;
+        }
+    }
     if (nIDEvent == POLL_TIMER_ID) {
         // A port that is not open is tried again on the port's own clock.
         m_comPort.RetryOpen(m_nPort);
-        const int from = g_writeIndex;
+        const int from = m_nUnpainted > 0 ? m_nUnpaintedFrom : g_writeIndex;
+        const int read = ReadLine();
+        // What came since the last tick, between ticks included.
+        const int n = std::max(read, 0) + m_nUnpainted;
+        m_nUnpainted = 0;
         CLineRecorder& recorder = LineRecording();
-        const auto record = [&recorder](const unsigned char* bytes, int count) { recorder.Record(bytes, count); };
-        const int n = recorder.IsRecording() ? PollPort(m_comPort, m_nPort, record) : PollPort(m_comPort, m_nPort);
         // A tick that found nothing is the last before the view sleeps: the header counts all.
         recorder.Tick(QDeadlineTimer::current().deadline(), n <= 0);
         m_lineState.Take(m_comPort, m_nPort);
@@ -68,13 +96,15 @@ void CKivrelView::OnTimer(UINT_PTR nIDEvent)
             if (m_bReadoutShown)
                 ShowReadout(m_pointerWatch->Pointer());
         }
-        PaceNextTick(n);
+        PaceNextTick(read < 0 ? read : n);
     }
     Default();
 }
 
 void CKivrelView::OnBytesArrived()
 {
+    if (!m_bConnected)
+        return;
     SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
     m_nPollInterval = POLL_INTERVAL_MS;
     DispatchTimer(POLL_TIMER_ID);
@@ -82,6 +112,7 @@ void CKivrelView::OnBytesArrived()
 
 void CKivrelView::ChangeLine()
 {
+    m_bConnected = true;
     m_comPort.ClosePort(m_nPort);
     m_comPort.OpenPort(m_nPort);
     m_lineState.Take(m_comPort, m_nPort);
@@ -94,9 +125,22 @@ void CKivrelView::ChangeLine()
     g_bTimerStarted = TRUE;
 }
 
+void CKivrelView::Disconnect(const QString& capture)
+{
+    LineRecording().Stop();
+    m_comPort.ClosePort(m_nPort);
+    KillTimer(POLL_TIMER_ID);
+    KillTimer(DRAIN_TIMER_ID);
+    m_nPollInterval = 0;
+    m_bConnected = false;
+    m_lineState.Say(DisconnectedMessage(PrintableText(capture), QStringLiteral("COM%1").arg(m_nPort + 1)));
+    ShowStatus();
+}
+
 void CKivrelView::PaceNextTick(int n)
 {
     if (!m_comPort.HoldsPort(m_nPort)) {
+        KillTimer(DRAIN_TIMER_ID);
         // Restarted at every retry, so the next tick falls a whole interval after this one's
         // attempt, when the port's clock lets the next attempt through.
         m_nPollInterval = UINT(CComPort::RETRY_INTERVAL_MS);
@@ -108,10 +152,15 @@ void CKivrelView::PaceNextTick(int n)
             m_nPollInterval = POLL_INTERVAL_MS;
             SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
         }
+        if (n < DRAIN_FROM_BYTES_PER_TICK)
+            KillTimer(DRAIN_TIMER_ID);
+        else if (!HasTimer(DRAIN_TIMER_ID))
+            SetTimer(DRAIN_TIMER_ID, DRAIN_INTERVAL_MS, nullptr);
         return;
     }
     // A tick that found nothing: no more ticks until the device has bytes.
     KillTimer(POLL_TIMER_ID);
+    KillTimer(DRAIN_TIMER_ID);
     m_nPollInterval = 0;
     m_comPort.WakeOnBytes(m_nPort, [this] { OnBytesArrived(); });
 }

@@ -17,6 +17,12 @@ class CKivrelDoc;
 
 inline constexpr UINT_PTR POLL_TIMER_ID = 1;
 inline constexpr UINT POLL_INTERVAL_MS = 50;
+// Reads between two ticks, without painting, while the line is fast: a pseudo-terminal holds
+// about 20 KiB, which 500 kB/s fills in 40 ms, and a full queue holds the sender back.
+inline constexpr UINT_PTR DRAIN_TIMER_ID = 10;
+inline constexpr UINT DRAIN_INTERVAL_MS = 10;
+// A tick that found this much (160 kB/s) reads between ticks until one finds less.
+inline constexpr int DRAIN_FROM_BYTES_PER_TICK = 8192;
 extern BOOL g_bTimerStarted;
 
 class CKivrelView : public CView {
@@ -35,8 +41,16 @@ public:
     // The port has bytes after a quiet spell: read and paint at once, then go on at the poll's pace.
     void OnBytesArrived();
     // COM1 was set to another line or rate: lets go of the line held at once, opens the new one
-    // (or says why it did not open) and reads it from now on at the poll's pace.
+    // (or says why it did not open) and reads it from now on at the poll's pace. A disconnected
+    // view is connected again.
     void ChangeLine();
+    // Lets go of the line entirely (lock, exclusive mode, the terminal's own settings given back)
+    // so that another program can have it, and reads nothing until Connect; a recording ends.
+    // capture names the file on screen, for the message pane.
+    void Disconnect(const QString& capture = {});
+    // Reads the line again after Disconnect.
+    void Connect() { ChangeLine(); }
+    bool IsConnected() const { return m_bConnected; }
     // Asks for a repaint of the columns that count samples appended at write position from
     // change; nothing else of the picture changes with them.
     void InvalidateTrace(int from, int count);
@@ -61,6 +75,8 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Reads what waits into the store (and a recording); answers the count, or -1 without a port.
+    int ReadLine();
     // Sets the pace for the next tick from what this one found: n bytes, and whether the port
     // is open.
     void PaceNextTick(int n);
@@ -75,6 +91,13 @@ private:
     // own text again once it left.
     void ShowReadout(std::optional<QPoint> pointer);
 
+    // The line is wanted: read, or tried again while it does not open. A capture opened while it
+    // was read, or Line > Disconnect, lets it go.
+    bool m_bConnected = true;
+    // What was read between ticks and is not painted yet: from the write position at the first
+    // such read, so many samples.
+    int m_nUnpaintedFrom = 0;
+    int m_nUnpainted = 0;
     CFrozenPicture m_frozen;
     std::unique_ptr<CPointerWatch> m_pointerWatch;
     bool m_bReadoutShown = false;

@@ -16,3 +16,12 @@ bool CLineState::Take(const CComPort& port, int nPort)
     m_problem = status.fault == LineFault::None ? QString() : line;
     return true;
 }
+
+void CLineState::Say(const QString& state)
+{
+    if (state == m_shown)
+        return;
+    m_shown = state;
+    m_problem = state;
+    std::fprintf(stderr, "kivrel: %s\n", state.toLocal8Bit().constData());
+}

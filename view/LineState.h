@@ -11,6 +11,8 @@ public:
     // Takes the state of nPort's line, said on standard error when it changed since it was last
     // taken; answers whether it changed.
     bool Take(const CComPort& port, int nPort);
+    // Says a state of the program's own making instead of the port's (the line let go).
+    void Say(const QString& state);
     // What to say instead of "Ready": nothing while the port is open with its settings.
     QString Problem() const { return m_problem; }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "acquisition/LineRecorder.h"
+#include "acquisition/PrintableText.h"
 
 QString IdleMessage(const QString& lineProblem, bool frozen, const QString& recording)
 {
@@ -18,13 +19,21 @@ QString IdleMessage(const QString& lineProblem, bool frozen, const QString& reco
     return parts.join(QStringLiteral(" | "));
 }
 
+QString DisconnectedMessage(const QString& capture, const QString& portName)
+{
+    const QString connect = QStringLiteral("Line > Connect (Ctrl+D) to read %1 again").arg(portName);
+    if (capture.isEmpty())
+        return QStringLiteral("Disconnected; %1").arg(connect);
+    return QStringLiteral("Disconnected - showing %1; %2").arg(capture, connect);
+}
+
 QString RecordingState(const CLineRecorder& recorder)
 {
     if (recorder.IsRecording()) {
         const QString saved = QLocale::c().formattedDataSize(qint64(recorder.BytesSaved()), 1, QLocale::DataSizeSIFormat);
-        return QStringLiteral("Recording %1: %2").arg(QFileInfo(recorder.CurrentFile()).fileName(), saved);
+        return QStringLiteral("Recording %1: %2").arg(PrintableText(QFileInfo(recorder.CurrentFile()).fileName()), saved);
     }
     if (!recorder.Failure().isEmpty())
-        return QStringLiteral("Recording stopped: %1").arg(recorder.Failure());
+        return QStringLiteral("Recording stopped: %1").arg(PrintableText(recorder.Failure()));
     return QString();
 }

@@ -9,6 +9,10 @@ class CLineRecorder;
 // Empty when there is nothing to say but "Ready".
 QString IdleMessage(const QString& lineProblem, bool frozen, const QString& recording);
 
+// "Disconnected - showing capture.bin; Line > Connect (Ctrl+D) to read COM1 again", or without
+// the capture when none was opened.
+QString DisconnectedMessage(const QString& capture, const QString& portName);
+
 // "Recording line.wav: 12.3 kB" (what the file's header counts), why the last recording
 // stopped, or nothing.
 QString RecordingState(const CLineRecorder& recorder);

@@ -24,8 +24,9 @@ QList<NamedSerialDevice> twoDevices()
 
 // A chooser on screen, opened as the window opens it, with the devices the test hands it.
 struct ShownChooser {
-    explicit ShownChooser(QList<NamedSerialDevice>* devices, const QString& line = QStringLiteral("/dev/ttyS0"), qint32 rate = 9600)
-        : chooser(line, rate, [devices] { return *devices; })
+    explicit ShownChooser(QList<NamedSerialDevice>* devices, const QString& line = QStringLiteral("/dev/ttyS0"), qint32 rate = 9600,
+                          const platform::SerialFraming& framing = {})
+        : chooser(line, rate, framing, [devices] { return *devices; })
     {
         chooser.open();
         activated = QTest::qWaitForWindowActive(&chooser);
@@ -34,6 +35,7 @@ struct ShownChooser {
     QLineEdit* address() const { return chooser.findChild<QLineEdit*>(QStringLiteral("address")); }
     QTreeWidget* list() const { return chooser.findChild<QTreeWidget*>(QStringLiteral("devices")); }
     QComboBox* rate() const { return chooser.findChild<QComboBox*>(QStringLiteral("rate")); }
+    QComboBox* box(const char* name) const { return chooser.findChild<QComboBox*>(QLatin1String(name)); }
     QPushButton* ok() const { return chooser.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok); }
     QStringList rows(int column) const
     {
@@ -222,13 +224,98 @@ private slots:
         QCOMPARE(shown.chooser.Line(), QString::fromLatin1(kBoardId));
     }
 
-    // Tab goes address, list, rate, OK, Cancel, and round again.
+    // What was typed stays when Tab reaches the list, whether or not the line the chooser opened
+    // on is listed (and so selected there): Enter takes the typed line, not a device of the list.
+    void typedLineSurvivesTheList_data()
+    {
+        QTest::addColumn<QString>("openedOn");
+        QTest::newRow("opened on a listed device") << "/dev/ttyS0";
+        QTest::newRow("opened on a line not listed") << "/dev/ttyACM9";
+    }
+
+    void typedLineSurvivesTheList()
+    {
+        QFETCH(QString, openedOn);
+        ShownChooser shown(&m_devices, openedOn);
+        QVERIFY(shown.activated);
+        QTest::keyClicks(shown.address(), QStringLiteral("/dev/ttyACM7"));
+        QTest::keyClick(shown.address(), Qt::Key_Tab);
+        QCOMPARE(keyboardOwner(), shown.list());
+        QCOMPARE(shown.address()->text(), QStringLiteral("/dev/ttyACM7"));
+        QTest::keyClick(shown.list(), Qt::Key_Return);
+        QCOMPARE(shown.chooser.result(), int(QDialog::Accepted));
+        QCOMPARE(shown.chooser.Line(), QStringLiteral("/dev/ttyACM7"));
+    }
+
+    // It opens on the framing in force; what the boxes show is the framing taken.
+    void framing_data()
+    {
+        QTest::addColumn<int>("dataBits");
+        QTest::addColumn<int>("parity");
+        QTest::addColumn<int>("stopBits");
+        QTest::addColumn<int>("flow");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("8N1") << 8 << int(platform::Parity::None) << 1 << int(platform::FlowControl::None) << QStringList{"8", "None", "1", "None"};
+        QTest::newRow("7E1 RTS/CTS") << 7 << int(platform::Parity::Even) << 1 << int(platform::FlowControl::RtsCts)
+                                     << QStringList{"7", "Even", "1", "RTS/CTS"};
+        QTest::newRow("5S2 XON/XOFF") << 5 << int(platform::Parity::Space) << 2 << int(platform::FlowControl::XonXoff)
+                                      << QStringList{"5", "Space", "2", "XON/XOFF"};
+    }
+
+    void framing()
+    {
+        QFETCH(int, dataBits);
+        QFETCH(int, parity);
+        QFETCH(int, stopBits);
+        QFETCH(int, flow);
+        QFETCH(QStringList, shown);
+        const platform::SerialFraming framing{dataBits, platform::Parity(parity), stopBits, platform::FlowControl(flow)};
+        ShownChooser opened(&m_devices, QStringLiteral("/dev/ttyS0"), 9600, framing);
+        QVERIFY(opened.activated);
+        const QStringList boxes{opened.box("dataBits")->currentText(), opened.box("parity")->currentText(), opened.box("stopBits")->currentText(),
+                                opened.box("flow")->currentText()};
+        QCOMPARE(boxes, shown);
+        QCOMPARE(opened.chooser.Framing(), framing);
+    }
+
+    // 8 data bits up to 7, parity down to odd, two stop bits, the last flow control.
+    void framingByTheKeyboard()
+    {
+        ShownChooser chosen(&m_devices);
+        QVERIFY(chosen.activated);
+        QTest::keyClick(chosen.box("dataBits"), Qt::Key_Up);
+        QTest::keyClick(chosen.box("parity"), Qt::Key_Down);
+        QTest::keyClick(chosen.box("parity"), Qt::Key_Down);
+        QTest::keyClick(chosen.box("stopBits"), Qt::Key_Down);
+        QTest::keyClick(chosen.box("flow"), Qt::Key_End);
+        QCOMPARE(chosen.chooser.Framing(), (platform::SerialFraming{7, platform::Parity::Odd, 2, platform::FlowControl::XonXoff}));
+    }
+
+    // The rate box shows the largest rate it takes whole.
+    void rateBoxHoldsEightDigits()
+    {
+        ShownChooser shown(&m_devices);
+        QVERIFY(shown.activated);
+        QLineEdit* rate = shown.rate()->lineEdit();
+        rate->setText(QStringLiteral("20000000"));
+        QVERIFY2(rate->width() >= rate->fontMetrics().horizontalAdvance(QStringLiteral("20000000")) + 4,
+                 qPrintable(QStringLiteral("%1 px").arg(rate->width())));
+    }
+
+    // Tab goes address, list, rate, the framing, OK, Cancel, and round again.
     void tabOrder()
     {
         ShownChooser shown(&m_devices);
         QVERIFY(shown.activated);
-        const QList<QWidget*> order{shown.list(), shown.rate(), shown.ok(),
-                                    shown.chooser.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), shown.address()};
+        const QList<QWidget*> order{shown.list(),
+                                    shown.rate(),
+                                    shown.box("dataBits"),
+                                    shown.box("parity"),
+                                    shown.box("stopBits"),
+                                    shown.box("flow"),
+                                    shown.ok(),
+                                    shown.chooser.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                                    shown.address()};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(keyboardOwner(), next);

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -72,7 +73,7 @@ private slots:
                               << QStringList{"&Undo\tCtrl+Z=57643", "-", "Cu&t\tCtrl+X=57635", "&Copy\tCtrl+C=57634", "&Paste\tCtrl+V=57637"};
         QTest::newRow("View") << 2 << "&View" << QStringList{"&Toolbar=59392", "&Status Bar=59393"};
         QTest::newRow("Line") << 3 << "&Line"
-                              << QStringList{"&Choose Line...\tCtrl+L=32771", "-", "&Freeze\tSpace=32772", "&Record...\tCtrl+R=32773",
+                              << QStringList{"&Choose Line...\tCtrl+L=32771", "&Disconnect\tCtrl+D=32775", "-", "&Freeze\tSpace=32772", "&Record...\tCtrl+R=32773",
                                              "&Export Samples...\tCtrl+E=32774"};
         QTest::newRow("Help") << 4 << "&Help" << QStringList{"&About kivrel...=57664"};
     }
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(itemsOf(menu), items);
     }
 
-    // The thirteen original accelerators, the Line menu's four, and nothing else.
+    // The thirteen original accelerators, the Line menu's five, and nothing else.
     void accelerators()
     {
         const QList<QPair<QKeySequence, UINT>> expected{
@@ -103,7 +104,8 @@ private slots:
             {QKeySequence(Qt::SHIFT | Qt::Key_Delete), ID_EDIT_CUT},  {QKeySequence(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY},
             {QKeySequence(Qt::SHIFT | Qt::Key_Insert), ID_EDIT_PASTE}, {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
             {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
-            {QKeySequence(Qt::CTRL | Qt::Key_L), 32771},              {QKeySequence(Qt::Key_Space), 32772},
+            {QKeySequence(Qt::CTRL | Qt::Key_L), 32771},              {QKeySequence(Qt::CTRL | Qt::Key_D), 32775},
+            {QKeySequence(Qt::Key_Space), 32772},
             {QKeySequence(Qt::CTRL | Qt::Key_R), 32773},              {QKeySequence(Qt::CTRL | Qt::Key_E), 32774},
         };
         auto [box, app, frame] = StartedApp();
@@ -286,6 +288,19 @@ private slots:
         QVERIFY(!platform::readLockKeys(&state));
         for (int i = 1; i < 4; ++i)
             QCOMPARE(frame->m_statusBar.GetPaneText(i), QString());
+    }
+
+    // The message pane shows what it is given as text: markup from a server or a device name
+    // cannot draw a picture over the window or fake a state.
+    void messagePaneShowsText()
+    {
+        auto [box, app, frame] = StartedApp();
+        const QString markup = QStringLiteral("<img src=x width=1900 height=900><h1>BIG</h1>");
+        frame->SetMessageText(markup);
+        auto* pane = frame->m_statusBar.GetSafeWidget()->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(pane);
+        QCOMPARE(pane->text(), markup);
+        QVERIFY2(pane->sizeHint().height() < 3 * pane->fontMetrics().height(), qPrintable(QString::number(pane->sizeHint().height())));
     }
 
     void lockIndicators_data()

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "AppFixture.h"
+#include "acquisition/FramingText.h"
 #include "acquisition/PortNames.h"
 #include "acquisition/SampleStore.h"
 #include "framework/DocTemplate.h"
@@ -282,6 +283,41 @@ private slots:
         auto next = StartApp({});
         QVERIFY(next->initResult);
         QCOMPARE(SerialDeviceForPortName(QStringLiteral("COM1")), names.value(later, later));
+    }
+
+    // --framing and --flow set COM1's framing for this start and the later ones; an empty value
+    // goes back to 8N1 without flow control, and one option leaves the other's part as kept.
+    void framingOption_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("later");
+        QTest::newRow("nothing given") << QStringList{} << QStringList{} << "8N1 none" << "8N1 none";
+        QTest::newRow("both kept") << QStringList{"--framing=7e1", "--flow=RTSCTS"} << QStringList{} << "7E1 rtscts" << "7E1 rtscts";
+        QTest::newRow("flow alone changed") << QStringList{"--framing=8O2"} << QStringList{"--flow", "xonxoff"} << "8O2 xonxoff" << "8O2 xonxoff";
+        QTest::newRow("--framing= forgets") << QStringList{"--framing=5S1", "--flow=rtscts"} << QStringList{"--framing="} << "8N1 rtscts" << "8N1 rtscts";
+        QTest::newRow("--flow= forgets") << QStringList{"--flow=rtscts"} << QStringList{"--flow="} << "8N1 none" << "8N1 none";
+    }
+
+    void framingOption()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QString, now);
+        QFETCH(QString, later);
+        Sandbox box;
+        const auto framing = [] {
+            const platform::SerialFraming in = SerialFramingForPortName(QStringLiteral("COM1"));
+            return FramingText(in) + QLatin1Char(' ') + FlowName(in.flow);
+        };
+        QVERIFY(StartApp(first)->initResult);
+        QVERIFY(StartApp(second)->initResult);
+        QCOMPARE(framing(), now);
+        SetPortFraming(QStringLiteral("COM1"), {});
+        QVERIFY(StartApp({})->initResult);
+        QCOMPARE(framing(), later);
+        SetPortFraming(QStringLiteral("COM1"), {});
     }
 
     // A shell open request reaches the running program through its channel and loads the file;

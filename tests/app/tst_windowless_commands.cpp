@@ -129,6 +129,15 @@ private slots:
         QTest::newRow("--baud one above 20000000") << QStringList{"--baud", "20000001"} << bare << 2 << notARate("20000001");
         QTest::newRow("--baud=2147483647") << QStringList{"--baud=2147483647"} << bare << 2 << notARate("2147483647");
         QTest::newRow("--baud beyond 32 bits") << QStringList{"--baud=4294977296"} << bare << 2 << notARate("4294977296");
+        QTest::newRow("--framing=9N1") << QStringList{"--framing=9N1"} << bare << 2
+                                       << "kivrel: --framing: \"9N1\" is not a framing (data bits 5 to 8, parity N, E, O, M or S, stop bits 1 or 2, "
+                                          "such as 7E1)" + help;
+        QTest::newRow("--framing 8N1.5") << QStringList{"--framing", "8N1.5"} << bare << 2
+                                         << "kivrel: --framing: \"8N1.5\" is not a framing (data bits 5 to 8, parity N, E, O, M or S, stop bits 1 or 2, "
+                                            "such as 7E1)" + help;
+        QTest::newRow("--framing last") << QStringList{"--framing"} << bare << 2 << "kivrel: --framing: needs data bits, parity and stop bits, as in --framing=7E1" + help;
+        QTest::newRow("--flow=hardware") << QStringList{"--flow=hardware"} << bare << 2
+                                         << "kivrel: --flow: \"hardware\" is not a flow control (none, rtscts or xonxoff)" + help;
 
         // Options that are taken: the window would open, so the missing display is told.
         const QString noDisplay = QStringLiteral(
@@ -136,6 +145,7 @@ private slots:
             "--help, --version, --list-ports and -Unregister work without one\n");
         QTest::newRow("no arguments") << QStringList{} << bare << 1 << noDisplay;
         QTest::newRow("--port DEVICE --baud=20000000 FILE") << QStringList{"--port", "ttyUSB0", "--baud=20000000", "capture.bin"} << bare << 1 << noDisplay;
+        QTest::newRow("--framing=7e2 --flow=RTSCTS") << QStringList{"--framing=7e2", "--flow=RTSCTS"} << bare << 1 << noDisplay;
         QTest::newRow("unknown single-dash switch, ignored") << QStringList{"-frobnicate"} << bare << 1 << noDisplay;
         QTest::newRow("X display that is not there") << QStringList{} << QStringList{"DISPLAY=:4711"} << 1 << noDisplay;
         QTest::newRow("Wayland display that is not there") << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-4711", "XDG_RUNTIME_DIR=$HOME"} << 1 << noDisplay;

@@ -2,12 +2,13 @@
 
 #include "acquisition/FramingText.h"
 #include "acquisition/LineStatus.h"
+#include "acquisition/PrintableText.h"
 
 using platform::FlowControl;
 using platform::Parity;
 using platform::SerialFraming;
 
-class TestFramingText : public QObject {
+class TestLineText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -97,7 +98,32 @@ private slots:
         status.droppedBytes = dropped;
         QCOMPARE(DescribeLine(status), text);
     }
+
+    void outsideWordsStayOnOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("printable");
+        QTest::newRow("plain") << "Port already in use" << "Port already in use";
+        QTest::newRow("markup is text") << "<b>open</b>" << "<b>open</b>";
+        QTest::newRow("newline") << "/dev/a\nb" << "/dev/a\\nb";
+        QTest::newRow("controls") << QString::fromUtf8("a\r\t\x1b[2J\x7f") << "a\\r\\t\\x1b[2J\\x7f";
+        QTest::newRow("C1 and separators") << QString::fromUtf8("x\u0085y\u2028z") << "x\\x85y\\u2028z";
+        QTest::newRow("other scripts kept") << QString::fromUtf8("\u00e9\u4e2d") << QString::fromUtf8("\u00e9\u4e2d");
+    }
+
+    void outsideWordsStayOnOneLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, printable);
+        QCOMPARE(PrintableText(text), printable);
+    }
+
+    void stateEscapesTheDeviceAndTheServersWords()
+    {
+        LineStatus status{LineFault::ClosedByServer, "COM1", "<h1>BIG\nx", 9600, "bye\r\nnow"};
+        QCOMPARE(DescribeLine(status), QStringLiteral("COM1 (<h1>BIG\\nx): closed by the server: bye\\r\\nnow"));
+    }
 };
 
-QTEST_APPLESS_MAIN(TestFramingText)
-#include "tst_framing_text.moc"
+QTEST_APPLESS_MAIN(TestLineText)
+#include "tst_line_text.moc"
