@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that install Debian packages. apt runs as root (through sudo otherwise),
 # its output goes to a log shown only when it fails, and another apt at work (an unattended
 # upgrade on a fresh machine, a second terminal) is waited for instead of failing at once.
