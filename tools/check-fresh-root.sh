@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Follows the README's Install section on a fresh minimal root of a Debian release: builds the
 # package with tools/package.sh, installs it with apt and asks the installed program its version.
+# Any lintian warning fails the check, as a build error would.
 #   sudo tools/check-fresh-root.sh RELEASE [MIRROR]     (RELEASE: bookworm, trixie, ...)
 # It needs root and the package mirror, so it is no part of the test command. The root is made
 # under /var/tmp and removed when the check passes; a failed one is kept for a look.
@@ -15,11 +16,12 @@ if [ "${1:-}" = "--in" ]; then
   # shellcheck disable=SC2016  # expanded inside the root
   chroot "$chroot_dir" /bin/bash -euo pipefail -c '
     cd /src
+    . ./tools/apt.sh
     start=$(date +%s)
-    apt-get update -qq
-    ./tools/package.sh
+    apt_get update
+    ./tools/package.sh --strict
     built=$(date +%s)
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./build-deb/kivrel_*.deb
+    apt_get install -y ./build-deb/kivrel_*.deb
     installed=$(date +%s)
     echo "kivrel --version: $(kivrel --version)"
     echo "time: package.sh $((built - start)) s, install $((installed - built)) s"'

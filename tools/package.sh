@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Builds the Debian package for the release this machine runs, with debian/rules:
-#   tools/package.sh  ->  build-deb/kivrel_<version>_<arch>.deb
+# Builds the Debian package for the release this machine runs, with debian/rules, and has lintian
+# check it: its errors fail the script, with --strict its warnings too.
+#   tools/package.sh [--strict]  ->  build-deb/kivrel_<version>_<arch>.deb
 # dpkg-buildpackage writes its results next to the source tree it builds, so it builds a copy of
 # the tree under build-deb/, and everything it makes stays there.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+fail_on=error
+if [ "${1:-}" = "--strict" ]; then
+  fail_on=error,warning
+fi
 out="$root/build-deb"
 src="$out/kivrel"
 
@@ -12,11 +17,11 @@ src="$out/kivrel"
 # the result; nothing else is installed, and apt is left alone where all of them are there already.
 if ! command -v lintian >/dev/null || ! command -v dpkg-checkbuilddeps >/dev/null \
   || ! (cd "$root" && dpkg-checkbuilddeps 2>/dev/null); then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends build-essential dpkg-dev lintian
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends "$root"
+  echo "Installing the package's build dependencies, dpkg-dev and lintian" >&2
+  # shellcheck source=tools/apt.sh
+  . "$root/tools/apt.sh"
+  apt_install build-essential dpkg-dev lintian
+  apt_get build-dep -y --no-install-recommends "$root"
 fi
 
 rm -rf "$src"
@@ -32,5 +37,5 @@ fi
 (cd "$src" && nice dpkg-buildpackage -b -us -uc -j"$(nproc)")
 
 echo "lintian:" >&2
-lintian "$out"/kivrel_*.changes >&2
+lintian --fail-on "$fail_on" "$out"/kivrel_*.changes >&2
 ls "$out"/kivrel_*.deb

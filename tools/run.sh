@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program (only the program) and starts it with the given arguments.
+# Installs what building and starting the program need, builds the program (only the program) and
+# starts it with the given arguments.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"

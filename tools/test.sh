@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the unit and end-to-end tests of the
+# Installs what the tests need, builds and runs every test: the unit and end-to-end tests of the
 # normal build, then the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/tools/install-deps.sh"
+"$root/tools/install-deps.sh" --tests
 
-"$root/tools/build.sh" "$root/build"
+# The benchmarks are built too, also in a tree run.sh configured before their library was there.
+"$root/tools/build.sh" "$root/build" -DKIVREL_BUILD_BENCH=ON
 (cd "$root/build" && ctest --output-on-failure -j2)
 
 # The sanitizer pass builds only what it runs.

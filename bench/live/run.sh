@@ -7,7 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${KIVREL_BENCH_BUILD:-$root/build-bench}"
-"$root/tools/install-deps.sh"
+"$root/tools/install-deps.sh" --tests
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVREL_BUILD_TESTS=OFF >/dev/null
 fi
