@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <cstdio>
 
+#include "acquisition/LineTiming.h"
 #include "acquisition/PortNames.h"
 #include "acquisition/SampleExport.h"
 #include "acquisition/SampleStore.h"
@@ -77,7 +78,7 @@ std::optional<int> AnswerExport(const ProgramOptions& options, const QStringList
     const QByteArray samples = bytes.mid(CAPTURE_HEADER_SIZE);
     const qint32 rate = options.baudRate > 0 ? options.baudRate : DEFAULT_BAUD_RATE;
     QString error;
-    if (!ExportSamples(options.exportFile, reinterpret_cast<const unsigned char*>(samples.constData()), int(samples.size()), rate, &error))
+    if (!ExportSamples(options.exportFile, reinterpret_cast<const unsigned char*>(samples.constData()), int(samples.size()), CLineTiming(rate), &error))
         return refuse(1, error);
     return 0;
 }

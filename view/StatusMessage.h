@@ -9,6 +9,7 @@ class CLineRecorder;
 // Empty when there is nothing to say but "Ready".
 QString IdleMessage(const QString& lineProblem, bool frozen, const QString& recording);
 
-// "Recording line.wav: 12.3 kB" (what the file's header counts), why the last recording
+// "Recording line.wav: 12.3 kB" (what the files' headers count; "Recording line-2.wav (the rate
+// changed: 11520 samples a second): 0 bytes" once the line's rate changed), why the last recording
 // stopped, or nothing.
 QString RecordingState(const CLineRecorder& recorder);
