@@ -1,9 +1,9 @@
 #include "acquisition/SampleExport.h"
 
-#include <QSaveFile>
-
 #include "acquisition/LineTiming.h"
 #include "acquisition/WavFile.h"
+#include "platform/FileNames.h"
+#include "platform/WholeFile.h"
 
 ExportFormat ExportFormatForPath(const QString& path)
 {
@@ -50,15 +50,12 @@ bool ExportSamples(const QString& path, const unsigned char* samples, int count,
 {
     const ExportFormat format = ExportFormatForPath(path);
     if (format == ExportFormat::Unknown) {
-        *error = QStringLiteral("%1: name it .csv or .wav").arg(path);
+        *error = QStringLiteral("%1: name it .csv or .wav").arg(platform::displayFileName(path));
         return false;
     }
     const QByteArray bytes = format == ExportFormat::Csv ? SamplesAsCsv(samples, count, timing) : samplesAsWav(samples, count, timing);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const QString failure = platform::writeWholeFile(path, bytes);
+    if (!failure.isEmpty())
+        *error = QStringLiteral("cannot write %1: %2").arg(platform::displayFileName(path), failure);
+    return failure.isEmpty();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Samples written out for other programs: CSV (sample,seconds,value) or WAV, as the file's name
-// ends, through a save file so a failure leaves no file behind.
+// ends, written whole or not at all (platform/WholeFile.h) so a failure leaves no file behind.
 
 #include <QByteArray>
 #include <QString>

@@ -44,21 +44,27 @@ bool OutputFile::create(const QString& path)
     return true;
 }
 
-bool OutputFile::writeAt(qint64 offset, const char* data, qint64 size)
+int writeAllAt(int fd, qint64 offset, const char* data, qint64 size)
 {
     while (size > 0) {
-        const ssize_t written = ::pwrite(m_fd, data, size_t(size), off_t(offset));
+        const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(offset));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(errno);
+            return errno;
         }
         // A short write is no failure yet: the next one says what stopped it (ENOSPC, EFBIG).
         offset += written;
         data += written;
         size -= written;
     }
-    return true;
+    return 0;
+}
+
+bool OutputFile::writeAt(qint64 offset, const char* data, qint64 size)
+{
+    const int error = writeAllAt(m_fd, offset, data, size);
+    return error == 0 || fail(error);
 }
 
 bool OutputFile::sync()

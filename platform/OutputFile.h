@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// Writes all of data at offset, going on after a short write until done or the system says why
+// not; answers 0 or the errno.
+int writeAllAt(int fd, qint64 offset, const char* data, qint64 size);
+
 class OutputFile {
 public:
     OutputFile() = default;

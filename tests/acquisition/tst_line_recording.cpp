@@ -384,7 +384,8 @@ private slots:
         QCOMPARE(dataLength(file), 10u);
     }
 
-    // A name that is not UTF-8 is the file's name byte for byte, numbered files included.
+    // A name that is not UTF-8 is the file's name byte for byte: a recording, its numbered files,
+    // an export.
     void nameThatIsNotUtf8()
     {
         const QByteArray folder = QFile::encodeName(m_dir.path());
@@ -397,13 +398,18 @@ private slots:
         recorder.Record(data(samples) + 2, 2);
         recorder.Stop();
         QVERIFY2(recorder.Failure().isEmpty(), qPrintable(recorder.Failure()));
+        QString error;
+        const bool exported = ExportSamples(platform::decodeFileName(folder + "/out-\xff.csv"), data(samples), 2, CLineTiming(9600), &error);
         const QByteArray first = readRawName(folder + "/rec-\xff\xe9.wav");
         const QByteArray second = readRawName(folder + "/rec-\xff\xe9-2.wav");
+        const QByteArray csv = readRawName(folder + "/out-\xff.csv");
         // Qt could not remove them with the folder.
-        ::unlink(folder + "/rec-\xff\xe9.wav");
-        ::unlink(folder + "/rec-\xff\xe9-2.wav");
+        for (const char* name : {"/rec-\xff\xe9.wav", "/rec-\xff\xe9-2.wav", "/out-\xff.csv"})
+            ::unlink(folder + name);
         QCOMPARE(first, WavHeader(960, 2) + samples.left(2));
         QCOMPARE(second, WavHeader(11520, 2) + samples.mid(2));
+        QVERIFY2(exported, qPrintable(error));
+        QCOMPARE(csv, QByteArray("sample,seconds,value\n0,0.000000000,1\n1,0.001041666,8\n"));
     }
 
     // Removed from under the recording, the file would take bytes nobody can reach: it stops and says so.
