@@ -62,9 +62,10 @@ QByteArray readRawName(const QByteArray& name)
 // the disk full.
 bool fillDiskUnder(const QString& path)
 {
+    const QString target = QFileInfo(path).canonicalFilePath();
     const QDir fds(QStringLiteral("/proc/self/fd"));
     for (const QString& fd : fds.entryList(QDir::System | QDir::Files)) {
-        if (QFile::symLinkTarget(fds.filePath(fd)) != path)
+        if (QFile::symLinkTarget(fds.filePath(fd)) != target)
             continue;
         const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
         const bool swapped = full >= 0 && ::dup2(full, fd.toInt()) >= 0;
