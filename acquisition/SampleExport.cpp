@@ -1,8 +1,9 @@
 #include "acquisition/SampleExport.h"
 
-#include <QSaveFile>
-
+#include "acquisition/LineTiming.h"
 #include "acquisition/WavFile.h"
+#include "platform/FileNames.h"
+#include "platform/WholeFile.h"
 
 ExportFormat ExportFormatForPath(const QString& path)
 {
@@ -13,15 +14,18 @@ ExportFormat ExportFormatForPath(const QString& path)
     return ExportFormat::Unknown;
 }
 
-QByteArray SamplesAsCsv(const unsigned char* samples, int count, qint32 baudRate)
+QByteArray SamplesAsCsv(const unsigned char* samples, int count, const CLineTiming& timing)
 {
+    constexpr qint64 nanosecondsPerSecond = 1000000000;
     QByteArray csv("sample,seconds,value\n");
-    csv.reserve(csv.size() + qsizetype(count) * 24);
-    const double bytesPerSecond = double(baudRate) / 10;
+    csv.reserve(csv.size() + qsizetype(count) * 27);
     for (int i = 0; i < count; ++i) {
+        const qint64 ns = timing.SampleTime(i, nanosecondsPerSecond);
         csv += QByteArray::number(i);
         csv += ',';
-        csv += QByteArray::number(i / bytesPerSecond, 'f', 6);
+        csv += QByteArray::number(ns / nanosecondsPerSecond);
+        csv += '.';
+        csv += QByteArray::number(ns % nanosecondsPerSecond).rightJustified(9, '0');
         csv += ',';
         csv += QByteArray::number(samples[i]);
         csv += '\n';
@@ -31,9 +35,9 @@ QByteArray SamplesAsCsv(const unsigned char* samples, int count, qint32 baudRate
 
 namespace {
 
-QByteArray samplesAsWav(const unsigned char* samples, int count, qint32 baudRate)
+QByteArray samplesAsWav(const unsigned char* samples, int count, const CLineTiming& timing)
 {
-    QByteArray wav = WavHeader(WavFrameRate(baudRate), quint64(count));
+    QByteArray wav = WavHeader(timing.WavFrameRate(), quint64(count));
     wav.append(reinterpret_cast<const char*>(samples), count);
     if (WavPadding(quint64(count)))
         wav.append('\0');
@@ -42,19 +46,16 @@ QByteArray samplesAsWav(const unsigned char* samples, int count, qint32 baudRate
 
 }  // namespace
 
-bool ExportSamples(const QString& path, const unsigned char* samples, int count, qint32 baudRate, QString* error)
+bool ExportSamples(const QString& path, const unsigned char* samples, int count, const CLineTiming& timing, QString* error)
 {
     const ExportFormat format = ExportFormatForPath(path);
     if (format == ExportFormat::Unknown) {
-        *error = QStringLiteral("%1: name it .csv or .wav").arg(path);
+        *error = QStringLiteral("%1: name it .csv or .wav").arg(platform::displayFileName(path));
         return false;
     }
-    const QByteArray bytes = format == ExportFormat::Csv ? SamplesAsCsv(samples, count, baudRate) : samplesAsWav(samples, count, baudRate);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const QByteArray bytes = format == ExportFormat::Csv ? SamplesAsCsv(samples, count, timing) : samplesAsWav(samples, count, timing);
+    const QString failure = platform::writeWholeFile(path, bytes);
+    if (!failure.isEmpty())
+        *error = QStringLiteral("cannot write %1: %2").arg(platform::displayFileName(path), failure);
+    return failure.isEmpty();
 }

@@ -1,10 +1,7 @@
 #include "acquisition/WavFile.h"
 
-#include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
-
-#include "platform/FileSync.h"
 
 namespace {
 
@@ -13,8 +10,6 @@ void put16(char* at, quint16 value) { qToLittleEndian(value, at); }
 void put32(char* at, quint32 value) { qToLittleEndian(value, at); }
 
 }  // namespace
-
-quint32 WavFrameRate(qint32 baudRate) { return quint32(std::max(1, baudRate / 10)); }
 
 QByteArray WavHeader(quint32 framesPerSecond, quint64 dataBytes)
 {
@@ -40,21 +35,17 @@ QByteArray WavHeader(quint32 framesPerSecond, quint64 dataBytes)
 bool CWavWriter::Open(const QString& path, quint32 framesPerSecond)
 {
     Close();
-    m_file.setFileName(path);
     m_framesPerSecond = framesPerSecond;
     m_dataBytes = 0;
     m_headerBytes = 0;
     m_error.clear();
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!m_file.create(path))
         return Failed();
     const QByteArray header = WavHeader(framesPerSecond, 0);
-    if (m_file.write(header) != header.size() || !m_file.flush()) {
+    if (!m_file.writeAt(0, header.constData(), header.size())) {
         Failed();
-        // A file without its whole header is no WAV file: none at all is better (a device such
-        // as /dev/full is no file of ours to remove).
-        m_file.close();
-        if (QFileInfo(path).isFile())
-            m_file.remove();
+        // A file without its whole header is no WAV file: none at all is better.
+        m_file.remove();
         return false;
     }
     return true;
@@ -64,7 +55,7 @@ bool CWavWriter::Append(const unsigned char* samples, qint64 count)
 {
     if (!m_file.isOpen() || count <= 0)
         return m_file.isOpen();
-    if (m_file.write(reinterpret_cast<const char*>(samples), count) != count)
+    if (!m_file.writeAt(WAV_HEADER_SIZE + qint64(m_dataBytes), reinterpret_cast<const char*>(samples), count))
         return Failed();
     m_dataBytes += quint64(count);
     return true;
@@ -74,21 +65,17 @@ bool CWavWriter::UpdateHeader()
 {
     if (!m_file.isOpen())
         return false;
-    const qint64 end = WAV_HEADER_SIZE + qint64(m_dataBytes);
     // The samples reach the disk before the header that counts them, so not even a power loss
-    // leaves a header that counts more than the file holds.
-    if (!m_file.flush())
+    // leaves a header that counts more than the file holds. The pad byte goes where the next
+    // samples will overwrite it.
+    if (WavPadding(m_dataBytes) && !m_file.writeAt(WAV_HEADER_SIZE + qint64(m_dataBytes), "", 1))
         return Failed();
-    if (WavPadding(m_dataBytes) && (!m_file.seek(end) || m_file.write("\0", 1) != 1 || !m_file.flush()))
+    if (!m_file.sync())
         return Failed();
-    if (!Synced())
-        return false;
-    // The whole header in one write within the file's first block; the next samples go over the pad.
+    // The whole header in one write within the file's first block.
     const QByteArray header = WavHeader(m_framesPerSecond, m_dataBytes);
-    if (!m_file.seek(0) || m_file.write(header) != header.size() || !m_file.flush() || !m_file.seek(end))
+    if (!m_file.writeAt(0, header.constData(), header.size()) || !m_file.sync())
         return Failed();
-    if (!Synced())
-        return false;
     m_headerBytes = m_dataBytes;
     return true;
 }
@@ -98,18 +85,9 @@ bool CWavWriter::Close()
     if (!m_file.isOpen())
         return true;
     bool written = UpdateHeader();
-    m_file.close();
-    if (written && m_file.error() != QFileDevice::NoError)
+    if (!m_file.close())
         written = Failed();
     return written;
-}
-
-bool CWavWriter::Synced()
-{
-    const QString error = platform::syncFileData(m_file.handle());
-    if (!error.isEmpty() && m_error.isEmpty())
-        m_error = error;
-    return error.isEmpty();
 }
 
 bool CWavWriter::Failed()

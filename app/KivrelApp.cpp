@@ -5,6 +5,7 @@
 
 #include "acquisition/ComPort.h"
 #include "acquisition/LineRecorder.h"
+#include "acquisition/LineTiming.h"
 #include "acquisition/PortNames.h"
 #include "app/MainFrame.h"
 #include "app/ProgramOptions.h"
@@ -64,8 +65,7 @@ bool CKivrelApp::ApplyProgramOptions()
     SetPortFraming(QStringLiteral("COM1"), framing);
     if (!options.recordFile.isEmpty()) {
         CLineRecorder& recorder = LineRecording();
-        const quint32 frameRate = WavFrameRate(SerialBaudRateForPortName(QStringLiteral("COM1")));
-        if (!recorder.Start(options.recordFile, frameRate, QDeadlineTimer::current().deadline())) {
+        if (!recorder.Start(options.recordFile, Com1Timing().WavFrameRate(), QDeadlineTimer::current().deadline())) {
             // Asked to keep the line and unable to: better no window than one that loses it.
             std::fprintf(stderr, "kivrel: --record: %s\n", recorder.Failure().toLocal8Bit().constData());
             m_nExitCodeOnInitFailure = 1;

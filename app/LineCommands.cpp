@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "acquisition/LineRecorder.h"
-#include "acquisition/PortNames.h"
+#include "acquisition/LineTiming.h"
 #include "acquisition/SampleExport.h"
 #include "acquisition/SampleStore.h"
 #include "app/MainFrame.h"
@@ -16,8 +16,6 @@
 namespace {
 
 CKivrelView* kivrelView(const CFrameWnd* frame) { return dynamic_cast<CKivrelView*>(frame->GetActiveView()); }
-
-qint32 lineRate() { return SerialBaudRateForPortName(QStringLiteral("COM1")); }
 
 // Asks where a new file of the given kind goes; an empty path when the user cancelled.
 QString askSavePath(QWidget* parent, const QString& title, const QString& filterName, const QString& filterPattern, const QString& suffix)
@@ -77,7 +75,7 @@ void CMainFrame::OnLineRecord()
         if (path.isEmpty())
             return;
         // A file that cannot be made is said in the status bar, like any end of a recording.
-        recorder.Start(path, WavFrameRate(lineRate()), QDeadlineTimer::current().deadline());
+        recorder.Start(path, Com1Timing().WavFrameRate(), QDeadlineTimer::current().deadline());
     }
     if (CKivrelView* view = kivrelView(this))
         view->ShowStatus();
@@ -100,6 +98,6 @@ void CMainFrame::OnLineExport()
         return;
     // What the trace draws: ring positions 0 to the ring length - 1, as the picture shows them.
     QString error;
-    if (!ExportSamples(path, view->ShownSamples().values, std::max(0, g_ringLength), lineRate(), &error))
+    if (!ExportSamples(path, view->ShownSamples().values, std::max(0, g_ringLength), Com1Timing(), &error))
         AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
 }

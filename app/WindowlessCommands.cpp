@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <cstdio>
 
+#include "acquisition/LineTiming.h"
 #include "acquisition/PortNames.h"
 #include "acquisition/SampleExport.h"
 #include "acquisition/SampleStore.h"
@@ -10,6 +11,7 @@
 #include "app/SerialDeviceList.h"
 #include "document/KivrelDoc.h"
 #include "framework/CommandLineInfo.h"
+#include "platform/FileNames.h"
 #include "platform/LockedReadFile.h"
 
 namespace {
@@ -62,22 +64,22 @@ std::optional<int> AnswerExport(const ProgramOptions& options, const QStringList
         return std::nullopt;
     // Refused before anything is read: the name says what to write.
     if (ExportFormatForPath(options.exportFile) == ExportFormat::Unknown)
-        return refuse(2, QStringLiteral("--export: %1: name it .csv or .wav; see kivrel --help").arg(options.exportFile));
+        return refuse(2, QStringLiteral("--export: %1: name it .csv or .wav; see kivrel --help").arg(platform::displayFileName(options.exportFile)));
     if (arguments.size() != 1 || arguments.first().startsWith(QLatin1Char('-')))
         return refuse(2, QStringLiteral("--export: needs one capture file, as in --export=samples.csv capture.bin; see kivrel --help"));
     const QString& capture = arguments.first();
     platform::ReadOpenFailure failure;
     const std::unique_ptr<QIODevice> file = platform::openLockedForReading(capture, &failure);
     if (!file)
-        return refuse(1, QStringLiteral("cannot read %1: %2").arg(capture, readFailure(failure)));
+        return refuse(1, QStringLiteral("cannot read %1: %2").arg(platform::displayFileName(capture), readFailure(failure)));
     // The samples follow the header; the program loads no more than its store takes.
     const QByteArray bytes = file->read(CAPTURE_HEADER_SIZE + SAMPLE_CAPACITY);
     if (bytes.size() < CAPTURE_HEADER_SIZE + SAMPLE_CAPACITY && !file->atEnd())
-        return refuse(1, QStringLiteral("cannot read %1: %2").arg(capture, file->errorString()));
+        return refuse(1, QStringLiteral("cannot read %1: %2").arg(platform::displayFileName(capture), file->errorString()));
     const QByteArray samples = bytes.mid(CAPTURE_HEADER_SIZE);
     const qint32 rate = options.baudRate > 0 ? options.baudRate : DEFAULT_BAUD_RATE;
     QString error;
-    if (!ExportSamples(options.exportFile, reinterpret_cast<const unsigned char*>(samples.constData()), int(samples.size()), rate, &error))
+    if (!ExportSamples(options.exportFile, reinterpret_cast<const unsigned char*>(samples.constData()), int(samples.size()), CLineTiming(rate), &error))
         return refuse(1, error);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "view/SampleReadout.h"
 
+#include "acquisition/LineTiming.h"
 #include "view/PlotLayout.h"
 
 std::optional<int> SampleIndexAt(const CRect& rcDraw, int x, int y)
@@ -12,15 +13,15 @@ std::optional<int> SampleIndexAt(const CRect& rcDraw, int x, int y)
     return index;
 }
 
-qint64 SampleMilliseconds(int index, qint32 baudRate)
+qint64 SampleMilliseconds(int index, qint32 baudRate, const platform::SerialFraming& framing)
 {
     // Whole numbers throughout: the same text for the same sample on every machine.
-    return baudRate > 0 ? qint64(index) * 10000 / baudRate : 0;
+    return baudRate > 0 ? CLineTiming(baudRate, framing).SampleTime(index, 1000) : 0;
 }
 
-QString SampleReadoutText(int index, unsigned char value, qint32 baudRate)
+QString SampleReadoutText(int index, unsigned char value, qint32 baudRate, const platform::SerialFraming& framing)
 {
-    const qint64 ms = SampleMilliseconds(index, baudRate);
+    const qint64 ms = SampleMilliseconds(index, baudRate, framing);
     const QString hex = QString::number(int(value), 16).toUpper().rightJustified(2, QLatin1Char('0'));
     return QStringLiteral("Sample %1: 0x%2 (%3), %4.%5 s")
         .arg(index)

@@ -1,11 +1,11 @@
 #include "view/StatusMessage.h"
 
-#include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
 
 #include "acquisition/LineRecorder.h"
 #include "acquisition/PrintableText.h"
+#include "platform/FileNames.h"
 
 QString IdleMessage(const QString& lineProblem, bool frozen, const QString& recording)
 {
@@ -31,7 +31,11 @@ QString RecordingState(const CLineRecorder& recorder)
 {
     if (recorder.IsRecording()) {
         const QString saved = QLocale::c().formattedDataSize(qint64(recorder.BytesSaved()), 1, QLocale::DataSizeSIFormat);
-        return QStringLiteral("Recording %1: %2").arg(PrintableText(QFileInfo(recorder.CurrentFile()).fileName()), saved);
+        const QString file = PrintableText(platform::displayFileName(platform::fileTitle(recorder.CurrentFile())));
+        if (recorder.RateChanged())
+            return QStringLiteral("Recording %1 (the rate changed: %2 samples a second): %3")
+                .arg(file, QString::number(recorder.FramesPerSecond()), saved);
+        return QStringLiteral("Recording %1: %2").arg(file, saved);
     }
     if (!recorder.Failure().isEmpty())
         return QStringLiteral("Recording stopped: %1").arg(PrintableText(recorder.Failure()));

@@ -13,6 +13,7 @@ QString IdleMessage(const QString& lineProblem, bool frozen, const QString& reco
 // the capture when none was opened.
 QString DisconnectedMessage(const QString& capture, const QString& portName);
 
-// "Recording line.wav: 12.3 kB" (what the file's header counts), why the last recording
+// "Recording line.wav: 12.3 kB" (what the files' headers count; "Recording line-2.wav (the rate
+// changed: 11520 samples a second): 0 bytes" once the line's rate changed), why the last recording
 // stopped, or nothing.
 QString RecordingState(const CLineRecorder& recorder);

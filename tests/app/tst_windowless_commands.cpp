@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -37,7 +38,7 @@ public:
     QStringList leftInTemp() const { return QDir(path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
     // With "NAME=value" settings added to the bare environment.
-    Run run(const QStringList& arguments, const QStringList& environment = {}) const
+    Run run(const QStringList& arguments, const QStringList& environment = {}, const QString& program = QStringLiteral(KIVREL_PROGRAM)) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
@@ -52,7 +53,7 @@ public:
         env.insert(QStringLiteral("XDG_DATA_DIRS"), path(QStringLiteral("system")));
         QProcess process;
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KIVREL_PROGRAM), arguments);
+        process.start(program, arguments);
         Run result;
         if (!process.waitForFinished(20000)) {
             process.kill();
@@ -181,10 +182,14 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("expected");
         // 9600 baud: sample i at i / 960 s; 115200 baud: i / 11520 s.
+        // Cut to nanoseconds: 1/960 = 0.001041666|7, 4/960 = 0.004166666|7; 1/11520 = 0.000086805|6,
+        // 2/11520 = 0.000173611|1, 3/11520 = 0.000260416|7, 4/11520 = 0.000347222|2.
         QTest::newRow("csv at 9600") << "out.csv" << QStringList{}
-                                     << QByteArray("sample,seconds,value\n0,0.000000,16\n1,0.001042,224\n2,0.002083,255\n3,0.003125,0\n4,0.004167,127\n");
+                                     << QByteArray("sample,seconds,value\n0,0.000000000,16\n1,0.001041666,224\n2,0.002083333,255\n"
+                                                   "3,0.003125000,0\n4,0.004166666,127\n");
         QTest::newRow("csv at 115200") << "out.CSV" << QStringList{"--baud=115200"}
-                                       << QByteArray("sample,seconds,value\n0,0.000000,16\n1,0.000087,224\n2,0.000174,255\n3,0.000260,0\n4,0.000347,127\n");
+                                       << QByteArray("sample,seconds,value\n0,0.000000000,16\n1,0.000086805,224\n2,0.000173611,255\n"
+                                                     "3,0.000260416,0\n4,0.000347222,127\n");
         // RIFF 36 + 5 + 1 pad = 42, 960 frames a second, data 5, the samples, the pad byte.
         // RIFF, 36 + 5 + 1 pad = 42, WAVE, "fmt " 16, PCM, mono, 960 frames and bytes a second, 1 byte
         // a frame, 8 bits, data 5, the samples, the pad byte.
@@ -251,6 +256,53 @@ private slots:
             QCOMPARE(run.err, message);
         QCOMPARE(QDir(folder).entryList({QStringLiteral("out*")}, QDir::AllEntries | QDir::Hidden), QStringList());
         QVERIFY(!QFile::exists(home.path(QStringLiteral("gone"))));
+    }
+
+    // Names as the system has them, bytes that are not UTF-8 included (passed through a shell:
+    // \0377 is the byte 0xFF), and a --record target that is no regular file refused before any
+    // window, at once: a FIFO nobody reads would hold the program in open() for good.
+    void fileNamesAsGiven_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // $HOME: the run's folder, holding capture.bin, a FIFO and a folder
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("made");  // a file the run leaves, by its bytes
+        QTest::newRow("--record to a FIFO, not UTF-8") << QStringList{"--record=$HOME/fifo-\\0377"} << 1
+                                                       << "kivrel: --record: cannot write $HOME/fifo-\uFFFD: it is not a regular file\n" << QByteArray();
+        QTest::newRow("--record to a folder") << QStringList{"--record=$HOME/folder"} << 1 << "kivrel: --record: cannot write $HOME/folder: Is a directory\n"
+                                              << QByteArray();
+        QTest::newRow("--export, not UTF-8") << QStringList{"--export=$HOME/out-\\0377.csv", "$HOME/capture.bin"} << 0 << QString()
+                                             << QByteArray("out-\xff.csv");
+    }
+
+    void fileNamesAsGiven()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, made);
+        Home home;
+        const QString folder = QFileInfo(home.path(QStringLiteral("capture.bin"))).path();
+        const QByteArray rawFolder = QFile::encodeName(folder);
+        QVERIFY(home.put(QStringLiteral("capture.bin")));
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("folder")));
+        QVERIFY(::mkfifo(rawFolder + "/fifo-\xff", 0600) == 0);
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        arguments.replaceInStrings(QStringLiteral("$HOME"), folder);
+        // Each argument through printf's %b, then the program.
+        const QStringList shell{QStringLiteral("-c"), QStringLiteral("for a do set -- \"$@\" \"$(printf %b \"$a\")\"; shift; done; exec \"$0\" \"$@\""),
+                                QStringLiteral(KIVREL_PROGRAM)};
+        const Run run = home.run(shell + arguments, {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("XDG_RUNTIME_DIR=%1/run").arg(folder)},
+                                 QStringLiteral("/bin/sh"));
+        ::unlink(rawFolder + "/fifo-\xff");
+        const bool madeThere = !made.isEmpty() && ::unlink(rawFolder + "/" + made) == 0;
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.err, message.replace(QStringLiteral("$HOME"), folder));
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(made.isEmpty() || madeThere, made.constData());
+        // Nothing else: no file under a name with U+FFFD in it, nothing in the folder refused.
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"capture.bin", "folder", "run", "tmp"}));
+        QVERIFY(QDir(folder + QStringLiteral("/folder")).isEmpty());
     }
 
     // A compositor that died leaves its socket behind, and nobody answers on it.

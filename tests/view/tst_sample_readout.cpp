@@ -63,6 +63,9 @@ private slots:
         QTest::newRow("9600: 1920-wide last") << 1649 << 0x0A << 9600 << QStringLiteral("Sample 1649: 0x0A (10), 1.717 s");
         // 300 / 11520 = 0.02604...
         QTest::newRow("115200") << 300 << 0xFF << 115200 << QStringLiteral("Sample 300: 0xFF (255), 0.026 s");
+        // 300 / 7.5 = 40; 1 / 7.5 = 0.1333...
+        QTest::newRow("75: 40 s") << 300 << 0x01 << 75 << QStringLiteral("Sample 300: 0x01 (1), 40.000 s");
+        QTest::newRow("75: 0.133 s") << 1 << 0x01 << 75 << QStringLiteral("Sample 1: 0x01 (1), 0.133 s");
         // 99999 / 30 = 3333.3
         QTest::newRow("300: the store's last") << 99999 << 0x7F << 300 << QStringLiteral("Sample 99999: 0x7F (127), 3333.300 s");
     }
@@ -99,7 +102,8 @@ private slots:
         QCOMPARE(IdleMessage(line, frozen, recording), expected);
     }
 
-    // The file and what its header counts while recording; afterwards why it stopped, if it did.
+    // The file and what its header counts while recording, the new rate once it changed;
+    // afterwards why it stopped, if it did.
     void recordingState()
     {
         const QTemporaryDir dir;
@@ -110,11 +114,23 @@ private slots:
         recorder.Record(bytes, 1500);
         QCOMPARE(RecordingState(recorder), QStringLiteral("Recording line.wav: 0 bytes"));
         recorder.Tick(0, true);
-        QCOMPARE(RecordingState(recorder), QStringLiteral("Recording line.wav: 1.5 kB"));
+        QTRY_COMPARE(RecordingState(recorder), QStringLiteral("Recording line.wav: 1.5 kB"));
+        recorder.ContinueAt(11520, 0);
+        QCOMPARE(RecordingState(recorder), QStringLiteral("Recording line-2.wav (the rate changed: 11520 samples a second): 1.5 kB"));
         recorder.Stop();
         QCOMPARE(RecordingState(recorder), QString());
         QVERIFY(!recorder.Start(QStringLiteral("/dev/full"), 960, 0));
-        QCOMPARE(RecordingState(recorder), QStringLiteral("Recording stopped: cannot write /dev/full: No space left on device"));
+        QCOMPARE(RecordingState(recorder), QStringLiteral("Recording stopped: cannot write /dev/full: it is not a regular file"));
+    }
+
+    // The time follows the framing: 7E2 is 11 bits, so sample 300 is at 300 × 11 / 9600 = 0.34375 s.
+    void readoutFollowsTheFraming()
+    {
+        platform::SerialFraming framing;
+        framing.dataBits = 7;
+        framing.parity = platform::Parity::Even;
+        framing.stopBits = 2;
+        QCOMPARE(SampleReadoutText(300, 0xE0, 9600, framing), QStringLiteral("Sample 300: 0xE0 (224), 0.343 s"));
     }
 };
 

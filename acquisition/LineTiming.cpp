@@ -1,0 +1,28 @@
+#include "acquisition/LineTiming.h"
+
+#include <QString>
+#include <algorithm>
+
+#include "acquisition/PortNames.h"
+
+CLineTiming::CLineTiming(qint32 baudRate, const platform::SerialFraming& framing)
+    : m_baudRate(std::max<qint64>(1, baudRate)), m_bits(platform::BitsPerCharacter(framing))
+{
+}
+
+double CLineTiming::CharactersPerSecond() const { return double(m_baudRate) / double(m_bits); }
+
+qint64 CLineTiming::SampleTime(qint64 index, qint64 unitsPerSecond) const
+{
+    // Whole seconds and the rest apart: index × bits × units alone would overflow at nanoseconds.
+    const qint64 bitTimes = index * m_bits;
+    return bitTimes / m_baudRate * unitsPerSecond + bitTimes % m_baudRate * unitsPerSecond / m_baudRate;
+}
+
+quint32 CLineTiming::WavFrameRate() const { return quint32(std::max<qint64>(1, (2 * m_baudRate + m_bits) / (2 * m_bits))); }
+
+CLineTiming Com1Timing()
+{
+    const QString com1 = QStringLiteral("COM1");
+    return CLineTiming(SerialBaudRateForPortName(com1), SerialFramingForPortName(com1));
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A recording's file writes on a thread of their own, done in the order they were asked for: the
+// samples, the header brought up to date (samples synced to the disk before the header that counts
+// them, then the header synced), the change to the next file. The asking thread never waits for
+// the disk, except at the end.
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <QWaitCondition>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "acquisition/WavFile.h"
+
+class QThread;
+
+class CWavWriterThread {
+public:
+    // progress is called on the writing thread after each header brought up to date and at a
+    // failure.
+    explicit CWavWriterThread(std::function<void()> progress);
+    ~CWavWriterThread();
+    CWavWriterThread(const CWavWriterThread&) = delete;
+    CWavWriterThread& operator=(const CWavWriterThread&) = delete;
+
+    // Makes the first file on the calling thread, so that one that cannot be made is known at
+    // once, then starts the thread; on failure answers why.
+    QString Open(const QString& path, quint32 framesPerSecond);
+    void Append(const unsigned char* samples, int count);
+    void UpdateHeader();
+    // Closes the file with its header up to date and goes on in the file at path.
+    void NextFile(const QString& path, quint32 framesPerSecond);
+    // Does everything asked, closes the file with its header up to date and ends the thread;
+    // answers the first failure, or nothing.
+    QString Finish();
+
+    // The samples that the headers written so far count, over all files.
+    quint64 BytesSaved() const;
+    // "cannot write FILE: why" once a write failed; nothing more is written after that.
+    QString Failure() const;
+
+private:
+    struct Job {
+        enum Kind { Samples, Header, Next, Close } kind;
+        QByteArray samples;
+        QString path;
+        quint32 framesPerSecond = 0;
+    };
+
+    void Ask(Job job);
+    void Run();
+    void Do(const Job& job);
+    void Fail(QString failure);
+    void Published();
+
+    std::function<void()> m_progress;
+    // Only the writing thread touches the writer once the thread runs.
+    CWavWriter m_writer;
+    quint64 m_bytesInFilesBefore = 0;
+    std::unique_ptr<QThread> m_thread;
+
+    mutable QMutex m_mutex;
+    QWaitCondition m_jobCame;
+    std::deque<Job> m_jobs;
+    quint64 m_bytesSaved = 0;
+    QString m_failure;
+};
