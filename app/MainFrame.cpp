@@ -1,10 +1,13 @@
 #include "app/MainFrame.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QShortcut>
 
+#include "acquisition/LineRecorder.h"
+#include "acquisition/LineTiming.h"
 #include "acquisition/PortNames.h"
 #include "app/DoubleClicks.h"
 #include "app/LineChooser.h"
@@ -91,6 +94,8 @@ void CMainFrame::TakeLine(const QString& line, qint32 baudRate, const platform::
     SetPortDevice(port, line);
     SetPortBaudRate(port, baudRate);
     SetPortFraming(port, framing);
+    // A recording's header holds one rate: at another, it goes on in the next numbered file.
+    LineRecording().ContinueAt(Com1Timing().WavFrameRate(), QDeadlineTimer::current().deadline());
     if (auto* view = dynamic_cast<CKivrelView*>(GetActiveView()))
         view->ChangeLine();
     // Kept as the port names it, as --port keeps what it was given.

@@ -79,7 +79,7 @@ std::optional<int> AnswerExport(const ProgramOptions& options, const QStringList
     const QByteArray samples = bytes.mid(CAPTURE_HEADER_SIZE);
     const qint32 rate = options.baudRate > 0 ? options.baudRate : DEFAULT_BAUD_RATE;
     QString error;
-    if (!ExportSamples(options.exportFile, reinterpret_cast<const unsigned char*>(samples.constData()), int(samples.size()), CLineTiming(rate), &error))
+    if (!ExportSamples(options.exportFile, reinterpret_cast<const unsigned char*>(samples.constData()), int(samples.size()), CLineTiming(rate, options.framing), &error))
         return refuse(1, error);
     return 0;
 }

@@ -27,6 +27,7 @@ CKivrelView::CKivrelView() : m_pMemDC(new CDC) { CreatePlotPens(); }
 
 CKivrelView::~CKivrelView()
 {
+    LineRecording().WakeOnSaved({});
     delete m_pMemDC;
     ReleaseDrawingResources();
 }
@@ -55,6 +56,9 @@ void CKivrelView::OnInitialUpdate()
     SetFrozen(false);
     if (!m_pointerWatch && GetSafeWidget())
         m_pointerWatch = std::make_unique<CPointerWatch>(GetSafeWidget(), [this](std::optional<QPoint> pointer) { ShowReadout(pointer); });
+    // The recording's header is brought up to date off this thread: its count is said once written,
+    // also while the view sleeps on a quiet line.
+    LineRecording().WakeOnSaved([this] { ShowStatus(); });
     ShowStatus();
 }
 
@@ -197,7 +201,8 @@ void CKivrelView::ShowReadout(std::optional<QPoint> pointer)
     GetClientRect(&client);
     const std::optional<int> index = pointer ? SampleIndexAt(client, pointer->x(), pointer->y()) : std::nullopt;
     if (index) {
-        frame->SetMessageText(SampleReadoutText(*index, ShownSamples().values[*index], SerialBaudRateForPortName(QStringLiteral("COM1"))));
+        const QString com1 = QStringLiteral("COM1");
+        frame->SetMessageText(SampleReadoutText(*index, ShownSamples().values[*index], SerialBaudRateForPortName(com1), SerialFramingForPortName(com1)));
         m_bReadoutShown = true;
     } else if (m_bReadoutShown) {
         frame->SetMessageText(QString());

@@ -14,6 +14,7 @@
 
 #include "AppFixture.h"
 #include "PseudoTerminal.h"
+#include "acquisition/LineRecorder.h"
 #include "acquisition/PortNames.h"
 #include "acquisition/SampleStore.h"
 #include "app/LineChooser.h"
@@ -128,6 +129,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(g_writeIndex, from + 3, kDeadlineMs);
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(g_samples + from), 3), QByteArray("\x10\x20\x30"));
         QCOMPARE(m_first->pendingOnSlave(), 3);
+    }
+
+    // A recording running when a line of another rate is chosen goes on in the next numbered
+    // file, whose header holds the new rate, and the status bar says so.
+    void recordingGoesOnAtTheNewRate()
+    {
+        Sandbox box;
+        auto app = StartApp({QStringLiteral("--port=%1").arg(QString::fromStdString(m_first->slavePath()))}, true);
+        CMainFrame* frame = app->Frame();
+        CLineRecorder& recorder = LineRecording();
+        QVERIFY(recorder.Start(box.path(QStringLiteral("line.wav")), 960, 0));
+        CLineChooser* chooser = openChooser(frame);
+        QVERIFY(chooser);
+        typeLine(chooser, QString::fromStdString(m_second->slavePath()), QStringLiteral("115200"));
+        QTest::keyClick(chooser->findChild<QLineEdit*>(QStringLiteral("address")), Qt::Key_Return);
+        QVERIFY(recorder.IsRecording());
+        QCOMPARE(recorder.CurrentFile(), box.path(QStringLiteral("line-2.wav")));
+        QCOMPARE(recorder.FramesPerSecond(), 11520u);
+        QVERIFY2(frame->GetMessageText().contains(QStringLiteral("Recording line-2.wav (the rate changed: 11520 samples a second)")),
+                 qPrintable(frame->GetMessageText()));
+        recorder.Stop();
     }
 
     // Esc or Cancel: the line held stays held, nothing is set or kept.
