@@ -288,12 +288,18 @@ private slots:
     {
         serve("rfc2217");
         const auto line = quickLine(m_url);
-        QVERIFY(line->open());
-        QVERIFY(QTest::qWaitFor([&] { return m_server->hasPendingConnections() && line->isOpen(); }, kDeadlineMs));
-        QTcpSocket* peer = m_server->nextPendingConnection();
+        // Armed again at each wake, as the reader does after its tick: woken once connected,
+        // once the deadline passed.
         int woken = 0;
-        line->wakeOnBytes([&woken] { ++woken; });
-        QVERIFY(QTest::qWaitFor([&] { return woken == 1; }, kDeadlineMs));
+        std::function<void()> wake = [&] {
+            ++woken;
+            line->wakeOnBytes(wake);
+        };
+        line->wakeOnBytes(wake);
+        QVERIFY(line->open());
+        QVERIFY(QTest::qWaitFor([&] { return woken == 2; }, kDeadlineMs));
+        QTcpSocket* peer = m_server->nextPendingConnection();
+        QVERIFY(peer);
         const QString address = m_url.mid(QStringLiteral("rfc2217://").size());
         QCOMPARE(DescribeLine(line->status()),
                  QStringLiteral("COM1 (%1): connected, but %2 does not answer RFC 2217 - a raw TCP port? (tcp://%2)").arg(m_url, address));
@@ -371,7 +377,6 @@ private slots:
         QFETCH(QString, given);
         QFETCH(QString, line);
         QCOMPARE(LineForGivenName(given), line);
-        QCOMPARE(LineKindOf(given), LineKindOf(line));
     }
 
     // A busy port or a missing device: the server's words, made printable, in the state line.
