@@ -44,8 +44,9 @@ public:
     bool HoldsPort(int nPort) const;
 
     // Calls wake once nPort's open port has bytes waiting (or broke), so its reader can sleep
-    // until then (a device's descriptor or a socket's data wakes it); an empty function, or the
-    // next call, replaces it.
+    // until then (a device's descriptor or a socket's data wakes it); a network line also wakes
+    // it while not open, the moment it connects or gives up. An empty function, or the next
+    // call, replaces it.
     void WakeOnBytes(int nPort, std::function<void()> wake);
 
     static constexpr int MAX_READ = 1024;

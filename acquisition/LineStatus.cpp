@@ -16,6 +16,15 @@ QString framing(const LineStatus& status)
     return text;
 }
 
+// HOST:PORT of a network line, as given.
+QString address(const LineStatus& status)
+{
+    QString text = status.device.mid(status.device.indexOf(QLatin1String("://")) + 3);
+    if (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    return text;
+}
+
 QString open(const LineStatus& status)
 {
     switch (status.kind) {
@@ -73,6 +82,12 @@ QString cause(const LineStatus& status)
         return QStringLiteral("dropped: %1").arg(status.detail);
     case LineFault::RateNotTaken:
         return QStringLiteral("open over RFC 2217, but the server keeps %1 baud (asked %2)").arg(status.rateInForce).arg(status.baudRate);
+    case LineFault::FramingNotTaken:
+        return QStringLiteral("open over RFC 2217, but the server keeps %1 (asked %2)").arg(status.detail, framing(status));
+    case LineFault::NoAnswer:
+        return QStringLiteral("no answer from %1").arg(address(status));
+    case LineFault::NoRfc2217:
+        return QStringLiteral("connected, but %1 does not answer RFC 2217 - a raw TCP port? (tcp://%1)").arg(address(status));
     }
     return {};
 }

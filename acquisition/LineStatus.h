@@ -25,6 +25,9 @@ enum class LineFault {
     NetworkFailed,    // detail says what the system said (a dead peer: timed out)
     ServerFault,      // the server broke the protocol and was dropped; detail says how
     RateNotTaken,     // open, but the server keeps another rate: rateInForce
+    FramingNotTaken,  // open, but the server keeps another framing: detail, as "7E1"
+    NoAnswer,         // the connect went unanswered (a dropped SYN)
+    NoRfc2217,        // connected, but the server does not answer the negotiation
 };
 
 // What carries the line, by the name's scheme: tcp://HOST:PORT, rfc2217://HOST:PORT, or a device.
@@ -38,7 +41,7 @@ struct LineStatus {
     qint32 baudRate = 0;
     QString detail;   // the group to join, or the system's words
     LineKind kind = LineKind::Device;
-    qint32 rateInForce = 0;  // the rate a server answered with
+    quint32 rateInForce = 0;  // the rate a server answered with
     platform::SerialFraming framing{};
     quint64 droppedBytes = 0;  // received with a parity or framing error, and dropped
 };

@@ -1,11 +1,12 @@
 #include "acquisition/NetworkLine.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include "platform/SocketKeepAlive.h"
 
-NetworkLine::NetworkLine(LineStatus status) : Line(std::move(status)) {}
+NetworkLine::NetworkLine(LineStatus status, NetworkLineTimeouts timeouts) : Line(std::move(status)), m_timeouts(timeouts) {}
 
 NetworkLine::~NetworkLine()
 {
@@ -31,6 +32,9 @@ bool NetworkLine::open()
     QObject::connect(m_socket.get(), &QTcpSocket::errorOccurred, m_socket.get(), [this](QAbstractSocket::SocketError error) { failed(error); });
     QObject::connect(m_socket.get(), &QTcpSocket::disconnected, m_socket.get(), [this] { disconnected(); });
     QObject::connect(m_socket.get(), &QTcpSocket::readyRead, m_socket.get(), [this] { wake(); });
+    m_deadline = std::make_unique<QTimer>();
+    m_deadline->setSingleShot(true);
+    QObject::connect(m_deadline.get(), &QTimer::timeout, m_deadline.get(), [this] { deadlinePassed(); });
     m_status.fault = LineFault::Connecting;
     connectToServer();
     return true;
@@ -41,7 +45,9 @@ void NetworkLine::connectToServer()
     m_telnet.reset();
     m_broke = false;
     m_dropping = false;
-    // The host name is looked up in the background; connected() or failed() follows.
+    // The host name is looked up in the background; connected() or failed() follows, or the
+    // deadline passes first.
+    m_deadline->start(m_timeouts.connectMs);
     m_socket->connectToHost(m_host, m_port);
 }
 
@@ -56,6 +62,7 @@ void NetworkLine::close()
     if (!m_socket)
         return;
     m_dropping = true;
+    m_deadline->stop();
     m_socket->abort();
     m_left.clear();
 }
@@ -64,20 +71,45 @@ bool NetworkLine::isOpen() const { return (m_socket && m_socket->state() == QAbs
 
 void NetworkLine::connected()
 {
+    m_deadline->stop();
     platform::keepAlive(m_socket->socketDescriptor(), KEEPALIVE_IDLE_S, KEEPALIVE_INTERVAL_S, KEEPALIVE_PROBES);
     if (m_status.kind == LineKind::Tcp) {
         m_status.fault = LineFault::None;
         m_status.detail.clear();
-        return;
+    } else {
+        // Open once the server answers the rate and the purge; until then the last state
+        // stands, so that a server that keeps refusing does not flicker between two states.
+        m_telnet.emplace(quint32(m_status.baudRate), m_status.framing);
+        m_socket->write(m_telnet->start());
+        m_deadline->start(m_timeouts.answerMs);
     }
-    // Open once the server answers the rate; until then the last state stands, so that a
-    // server that keeps refusing does not flicker between two states.
-    m_telnet.emplace(m_status.baudRate);
-    m_socket->write(m_telnet->start());
+    // The reader takes the line now rather than at its next retry.
+    wake();
+}
+
+void NetworkLine::deadlinePassed()
+{
+    const QAbstractSocket::SocketState state = m_socket->state();
+    if (state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState) {
+        // Nobody answered (a dropped SYN): tried again on the retry clock, as a refusal is.
+        m_dropping = true;
+        m_socket->abort();
+        m_status.fault = LineFault::NoAnswer;
+        m_status.detail.clear();
+        m_broke = true;
+        wake();
+    } else if (state == QAbstractSocket::ConnectedState && m_telnet && !m_telnet->flowing()) {
+        // Said, and still waited for: a slow server's late answer opens the line.
+        m_status.fault = LineFault::NoRfc2217;
+        m_status.detail.clear();
+        wake();
+    }
 }
 
 void NetworkLine::failed(QAbstractSocket::SocketError error)
 {
+    if (error != QAbstractSocket::RemoteHostClosedError)
+        m_deadline->stop();
     switch (error) {
     case QAbstractSocket::RemoteHostClosedError:
         return;  // disconnected() tells it
@@ -100,6 +132,7 @@ void NetworkLine::failed(QAbstractSocket::SocketError error)
 
 void NetworkLine::disconnected()
 {
+    m_deadline->stop();
     if (m_dropping)
         return;
     // What came before the end is read still, and with the protocol it holds the server's
@@ -119,7 +152,6 @@ void NetworkLine::take(const QByteArray& raw, QByteArray& samples)
         samples.append(raw);
         return;
     }
-    const bool wasAnswered = m_telnet->rateAnswered();
     m_reply.resize(0);
     m_telnet->feed(raw.constData(), raw.size(), samples, m_reply);
     if (!m_telnet->fault().isEmpty()) {
@@ -132,10 +164,19 @@ void NetworkLine::take(const QByteArray& raw, QByteArray& samples)
     }
     if (!m_reply.isEmpty() && m_socket->state() == QAbstractSocket::ConnectedState)
         m_socket->write(m_reply);
-    if (!wasAnswered && m_telnet->rateAnswered()) {
-        m_status.rateInForce = m_telnet->rateInForce();
-        m_status.fault = m_status.rateInForce == m_status.baudRate ? LineFault::None : LineFault::RateNotTaken;
-        m_status.detail.clear();
+    if (!m_telnet->flowing())
+        return;
+    // Open; a rate or framing the server keeps instead of ours is said, the rate first.
+    m_deadline->stop();
+    m_status.rateInForce = m_telnet->rateInForce();
+    m_status.detail.clear();
+    if (m_status.rateInForce != quint32(m_status.baudRate)) {
+        m_status.fault = LineFault::RateNotTaken;
+    } else if (!m_telnet->framingTaken()) {
+        m_status.fault = LineFault::FramingNotTaken;
+        m_status.detail = m_telnet->framingInForce();
+    } else {
+        m_status.fault = LineFault::None;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "acquisition/LineStatus.h"
+
 #include "platform/SerialDevices.h"
 
 namespace {
@@ -52,8 +54,11 @@ QString SerialDeviceForPortName(const QString& portName)
 
 QString LineForGivenName(const QString& name)
 {
-    if (name.startsWith(QLatin1String("tcp://")) || name.startsWith(QLatin1String("rfc2217://")))
-        return name;
+    // A scheme in any case is kept in lower case, as the chooser keeps it.
+    if (LineKindOf(name) != LineKind::Device) {
+        const qsizetype end = name.indexOf(QLatin1Char(':'));
+        return name.left(end).toLower() + name.mid(end);
+    }
     const QString device = ComDevice(name, Qt::CaseInsensitive);
     return device.isEmpty() ? platform::serialDevicePath(name) : device;
 }

@@ -9,8 +9,9 @@
 QString SerialDeviceForPortName(const QString& portName);
 
 // The line a name given by the user stands for, fixed when it is given: COMn (in any case) is
-// /dev/ttyS(n-1), a tcp:// or rfc2217:// address stays as it is, a name without a slash is the
-// device of that name under /dev, a relative path is taken from the current folder.
+// /dev/ttyS(n-1), a tcp:// or rfc2217:// address (its scheme in any case) stays as it is but for
+// the scheme, lower-cased, a name without a slash is the device of that name under /dev, a
+// relative path is taken from the current folder.
 QString LineForGivenName(const QString& name);
 
 // Maps a port name to a line for the rest of the process (COM1 through the --port option);

@@ -7,8 +7,46 @@ constexpr unsigned char BINARY = 0, SUPPRESS_GO_AHEAD = 3, COM_PORT_OPTION = 44;
 // Com-port commands as the client sends them; the server answers each with the command + 100.
 constexpr unsigned char SET_BAUDRATE = 1, SET_DATASIZE = 2, SET_PARITY = 3, SET_STOPSIZE = 4, SET_CONTROL = 5, PURGE_DATA = 12;
 constexpr unsigned char SERVER_OFFSET = 100;
-constexpr unsigned char PARITY_NONE = 1, STOPSIZE_1 = 1, CONTROL_NO_FLOW = 1, CONTROL_DTR_ON = 8, CONTROL_RTS_ON = 11;
+constexpr unsigned char CONTROL_DTR_ON = 8, CONTROL_RTS_ON = 11;
 constexpr unsigned char PURGE_RECEIVE_BUFFER = 1;
+
+// SET-PARITY's values are 1 none, 2 odd, 3 even, 4 mark, 5 space.
+constexpr char PARITY_LETTERS[] = "?NOEMS";
+
+unsigned char parityValue(platform::Parity parity)
+{
+    switch (parity) {
+    case platform::Parity::None:
+        break;
+    case platform::Parity::Odd:
+        return 2;
+    case platform::Parity::Even:
+        return 3;
+    case platform::Parity::Mark:
+        return 4;
+    case platform::Parity::Space:
+        return 5;
+    }
+    return 1;
+}
+
+// SET-CONTROL's outbound flow control: 1 none, 2 XON/XOFF, 3 RTS/CTS.
+unsigned char flowValue(platform::FlowControl flow)
+{
+    switch (flow) {
+    case platform::FlowControl::None:
+        break;
+    case platform::FlowControl::XonXoff:
+        return 2;
+    case platform::FlowControl::RtsCts:
+        return 3;
+    }
+    return 1;
+}
+
+// SET-CONTROL is answered for DTR, RTS, break and inbound flow too: these values are the
+// outbound flow control (none, XON/XOFF, RTS/CTS, DCD, DTR, DSR).
+bool isOutboundFlow(int value) { return (value >= 1 && value <= 3) || (value >= 17 && value <= 19); }
 
 bool oursToOffer(unsigned char option) { return option == BINARY || option == SUPPRESS_GO_AHEAD || option == COM_PORT_OPTION; }
 bool theirsToAccept(unsigned char option) { return option == BINARY || option == SUPPRESS_GO_AHEAD; }
@@ -34,6 +72,13 @@ QByteArray oneByte(unsigned char value) { return QByteArray(1, char(value)); }
 
 }  // namespace
 
+TelnetComPort::TelnetComPort(quint32 baudRate, const platform::SerialFraming& framing)
+    : m_baudRate(baudRate),
+      m_asked{static_cast<unsigned char>(framing.dataBits), parityValue(framing.parity), static_cast<unsigned char>(framing.stopBits),
+              flowValue(framing.flow)}
+{
+}
+
 QByteArray TelnetComPort::start()
 {
     QByteArray out;
@@ -51,13 +96,13 @@ QByteArray TelnetComPort::start()
 void TelnetComPort::sendPortSettings(QByteArray& reply)
 {
     m_settingsSent = true;
-    const quint32 rate = quint32(m_baudRate);
+    const quint32 rate = m_baudRate;
     const char rateBytes[] = {char(rate >> 24), char(rate >> 16), char(rate >> 8), char(rate)};
     comPortCommand(reply, SET_BAUDRATE, QByteArray(rateBytes, sizeof rateBytes));
-    comPortCommand(reply, SET_DATASIZE, oneByte(8));
-    comPortCommand(reply, SET_PARITY, oneByte(PARITY_NONE));
-    comPortCommand(reply, SET_STOPSIZE, oneByte(STOPSIZE_1));
-    comPortCommand(reply, SET_CONTROL, oneByte(CONTROL_NO_FLOW));
+    comPortCommand(reply, SET_DATASIZE, oneByte(m_asked[DataSize]));
+    comPortCommand(reply, SET_PARITY, oneByte(m_asked[Parity]));
+    comPortCommand(reply, SET_STOPSIZE, oneByte(m_asked[StopSize]));
+    comPortCommand(reply, SET_CONTROL, oneByte(m_asked[Flow]));
     // Raised as a local device's are; servers on lines without them never answer, so nothing
     // waits for these answers.
     comPortCommand(reply, SET_CONTROL, oneByte(CONTROL_DTR_ON));
@@ -171,11 +216,49 @@ void TelnetComPort::subnegotiation()
     const auto answer = static_cast<unsigned char>(m_sub[1]);
     if (answer == SERVER_OFFSET + SET_BAUDRATE && m_sub.size() == 6) {
         const auto byteAt = [this](int i) { return quint32(static_cast<unsigned char>(m_sub[i])); };
-        m_rateInForce = qint32(byteAt(2) << 24 | byteAt(3) << 16 | byteAt(4) << 8 | byteAt(5));
+        m_rateInForce = byteAt(2) << 24 | byteAt(3) << 16 | byteAt(4) << 8 | byteAt(5);
         m_rateAnswered = true;
+    } else if (answer >= SERVER_OFFSET + SET_DATASIZE && answer <= SERVER_OFFSET + SET_CONTROL && m_sub.size() == 3) {
+        const int setting = answer - SERVER_OFFSET - SET_DATASIZE;
+        const int value = static_cast<unsigned char>(m_sub[2]);
+        if (setting != Flow || isOutboundFlow(value))
+            m_answered[setting] = value;
     } else if (answer == SERVER_OFFSET + PURGE_DATA) {
         m_purged = true;
     }
+}
+
+bool TelnetComPort::framingTaken() const
+{
+    for (int setting = 0; setting < SETTINGS; ++setting) {
+        if (m_answered[setting] >= 0 && m_answered[setting] != m_asked[setting])
+            return false;
+    }
+    return true;
+}
+
+QString TelnetComPort::framingInForce() const
+{
+    const auto inForce = [this](Setting setting) { return m_answered[setting] >= 0 ? m_answered[setting] : int(m_asked[setting]); };
+    const int dataSize = inForce(DataSize), parity = inForce(Parity), stopSize = inForce(StopSize);
+    QString text = dataSize >= 5 && dataSize <= 8 ? QString::number(dataSize) : QStringLiteral("?");
+    text += QLatin1Char(parity >= 1 && parity <= 5 ? PARITY_LETTERS[parity] : '?');
+    // SET-STOPSIZE's 3 is one and a half.
+    text += stopSize == 1 || stopSize == 2 ? QString::number(stopSize) : stopSize == 3 ? QStringLiteral("1.5") : QStringLiteral("?");
+    switch (inForce(Flow)) {
+    case 1:
+        break;
+    case 2:
+        text += QLatin1String(" XON/XOFF");
+        break;
+    case 3:
+        text += QLatin1String(" RTS/CTS");
+        break;
+    default:
+        text += QLatin1String(" ? flow control");
+        break;
+    }
+    return text;
 }
 
 void TelnetComPort::dataByte(unsigned char byte, QByteArray& samples)

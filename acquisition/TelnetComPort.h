@@ -2,16 +2,19 @@
 // The client side of telnet with the Com Port Control option (RFC 2217), as code over bytes: the
 // bytes a server sends go in; the samples, the bytes to send back and what the server said come
 // out. Only BINARY both ways, SUPPRESS-GO-AHEAD and COM-PORT-OPTION are agreed to; the line is
-// set to the chosen rate 8N1 without flow control, DTR and RTS raised, and purged on connect.
+// set to the chosen rate and framing, DTR and RTS raised, and purged on connect.
 // Samples are the data after the server answered both the rate and the purge; data before the
-// rate's answer is the server's words (a busy port, a missing device), never samples.
+// rate's answer is the server's words (a busy port, a missing device), never samples. The
+// framing's answers are not waited for (a server may not answer them all), only compared.
 
 #include <QByteArray>
 #include <QString>
 
+#include "platform/SerialFraming.h"
+
 class TelnetComPort {
 public:
-    explicit TelnetComPort(qint32 baudRate) : m_baudRate(baudRate) {}
+    explicit TelnetComPort(quint32 baudRate, const platform::SerialFraming& framing = {});
 
     // What the client sends once connected: the options it offers and asks for.
     QByteArray start();
@@ -21,9 +24,14 @@ public:
 
     // The server answered the rate; rateInForce() is the rate it keeps.
     bool rateAnswered() const { return m_rateAnswered; }
-    qint32 rateInForce() const { return m_rateInForce; }
+    quint32 rateInForce() const { return m_rateInForce; }
     // Samples flow: the rate and the purge were both answered.
     bool flowing() const { return m_rateAnswered && m_purged; }
+    // Every framing answer so far (data size, parity, stop size, flow control) is what was asked.
+    bool framingTaken() const;
+    // The framing the server answered with, written as the line's state writes one ("7E1",
+    // "8N1 RTS/CTS"); a setting not answered is the one asked, a value of no known meaning "?".
+    QString framingInForce() const;
     // What the server said before it answered the rate, as printable text of at most
     // MAX_WORDS characters: no control characters, no escape sequences.
     QString words() const;
@@ -38,6 +46,7 @@ public:
 
 private:
     enum class State { Data, Command, Option, Sub, SubCommand };
+    enum Setting { DataSize, Parity, StopSize, Flow, SETTINGS };
     struct OptionState {
         bool enabled = false;
         bool asked = false;  // we offered or asked, no answer yet
@@ -50,7 +59,9 @@ private:
     void sendPortSettings(QByteArray& reply);
     void fail(const QString& why) { m_fault = why; }
 
-    qint32 m_baudRate;
+    quint32 m_baudRate;
+    unsigned char m_asked[SETTINGS];
+    int m_answered[SETTINGS] = {-1, -1, -1, -1};  // -1: not answered
     State m_state = State::Data;
     unsigned char m_verb = 0;
     QByteArray m_sub;
@@ -60,7 +71,7 @@ private:
     bool m_settingsSent = false;
     bool m_rateAnswered = false;
     bool m_purged = false;
-    qint32 m_rateInForce = 0;
+    quint32 m_rateInForce = 0;
     QByteArray m_rawWords;
     QString m_fault;
 };

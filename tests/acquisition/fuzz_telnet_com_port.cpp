@@ -1,7 +1,8 @@
 // Feeds the telnet com-port protocol random and mutated byte streams, cut into random reads, and
 // checks it against a reference written apart from it, over the whole stream at once: the
 // samples are the stream with the telnet framing taken out, after the rate's and the purge's
-// answers, up to where a bound is broken. Also: replies stay small, words stay printable.
+// answers, up to where a bound is broken, and the framing is taken unless an answer differs
+// from what was asked. Also: replies stay small, words stay printable.
 //   fuzz_telnet_com_port [STREAMS [SEED]]
 
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "acquisition/TelnetComPort.h"
+#include "platform/SerialFraming.h"
 
 namespace {
 
@@ -20,13 +22,27 @@ using Bytes = std::vector<unsigned char>;
 struct Reference {
     Bytes samples;
     bool faulted = false;
+    bool framingTaken = true;
 };
 
+// What the client asks as RFC 2217 numbers it: data size, parity, stop size, flow control.
+struct Asked {
+    int values[4];
+};
+
+Asked asked(const platform::SerialFraming& framing)
+{
+    static const int parity[] = {1, 3, 2, 4, 5};  // none, even, odd, mark, space
+    static const int flow[] = {1, 3, 2};          // none, RTS/CTS, XON/XOFF
+    return {{framing.dataBits, parity[int(framing.parity)], framing.stopBits, flow[int(framing.flow)]}};
+}
+
 // The stream as RFC 854 frames it, read by index rather than by a state machine.
-Reference reference(const Bytes& s)
+Reference reference(const Bytes& s, const Asked& ask)
 {
     Reference ref;
     bool rate = false, purge = false;
+    int lastAnswer[4] = {-1, -1, -1, -1};
     int negotiations = 0;
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -72,6 +88,11 @@ Reference reference(const Bytes& s)
                         rate = true;
                     if (payload.size() >= 2 && payload[0] == 44 && payload[1] == 112)
                         purge = true;
+                    // SET-CONTROL's answers for DTR, RTS, break and inbound flow are not the flow control.
+                    const bool flowAnswer = payload.size() == 3 && payload[1] == 105 &&
+                                            ((payload[2] >= 1 && payload[2] <= 3) || (payload[2] >= 17 && payload[2] <= 19));
+                    if (payload.size() == 3 && payload[0] == 44 && payload[1] >= 102 && payload[1] <= 105 && (payload[1] != 105 || flowAnswer))
+                        lastAnswer[payload[1] - 102] = payload[2];
                     j += 2;
                     ended = true;
                 } else {
@@ -83,13 +104,15 @@ Reference reference(const Bytes& s)
             i += 2;
         }
     }
+    for (int setting = 0; setting < 4; ++setting)
+        ref.framingTaken = ref.framingTaken && (lastAnswer[setting] < 0 || lastAnswer[setting] == ask.values[setting]);
     return ref;
 }
 
 // Bytes that matter to telnet come often.
 unsigned char telnetByte(std::mt19937_64& rng)
 {
-    static const unsigned char special[] = {255, 255, 255, 250, 240, 251, 252, 253, 254, 44, 101, 112, 0, 1, 3, 241};
+    static const unsigned char special[] = {255, 255, 255, 250, 240, 251, 252, 253, 254, 44, 101, 102, 103, 104, 105, 112, 0, 1, 2, 3, 7, 241};
     return rng() % 3 == 0 ? special[rng() % sizeof special] : static_cast<unsigned char>(rng());
 }
 
@@ -105,6 +128,12 @@ Bytes session(std::mt19937_64& rng)
         for (char c : std::string("Port already in use\r\n"))
             s.push_back(static_cast<unsigned char>(c));
     put(s, {255, 250, 44, 101, 0, 0, 0x25, 0x80, 255, 240});
+    // The framing's answers, mostly as asked (here 7E1 XON/XOFF), DTR and RTS among them.
+    static const unsigned char framingAnswers[] = {102, 7, 103, 3, 104, 1, 105, 2, 105, 8, 105, 11};
+    for (std::size_t a = 0; a < sizeof framingAnswers; a += 2) {
+        if (rng() % 2)
+            put(s, {255, 250, 44, framingAnswers[a], rng() % 8 ? framingAnswers[a + 1] : telnetByte(rng), 255, 240});
+    }
     for (int k = int(rng() % 20); k > 0; --k)
         s.push_back(static_cast<unsigned char>(rng()));
     put(s, {255, 250, 44, 112, 1, 255, 240});
@@ -194,7 +223,10 @@ int main(int argc, char** argv)
             stream = session(rng);
             mutate(stream, rng);
         }
-        TelnetComPort telnet(9600);
+        // Half the streams ask what the sessions answer, half ask 8N1.
+        const platform::SerialFraming framing =
+            rng() % 2 ? platform::SerialFraming{7, platform::Parity::Even, 1, platform::FlowControl::XonXoff} : platform::SerialFraming{};
+        TelnetComPort telnet(9600, framing);
         const qsizetype opening = telnet.start().size();
         QByteArray samples, reply;
         qsizetype largestReply = 0;
@@ -206,14 +238,16 @@ int main(int argc, char** argv)
             at += len;
         }
         bytesFed += stream.size();
-        const Reference ref = reference(stream);
+        const Reference ref = reference(stream, asked(framing));
         const Bytes got(samples.begin(), samples.end());
         const bool sameFault = ref.faulted == !telnet.fault().isEmpty();
         // The settings (59 bytes) and refusals, 3 bytes each, up to the bound.
         const bool smallReply = largestReply <= 59 + 3 * TelnetComPort::MAX_NEGOTIATIONS && opening < 32;
-        if (got != ref.samples || !sameFault || !smallReply || !printable(telnet.words())) {
-            std::fprintf(stderr, "stream %ld (seed %llu): samples %zu, reference %zu, faulted %d/%d, reply %lld\n", k, seed, got.size(),
-                         ref.samples.size(), int(!telnet.fault().isEmpty()), int(ref.faulted), static_cast<long long>(largestReply));
+        const bool sameFraming = ref.framingTaken == telnet.framingTaken();
+        if (got != ref.samples || !sameFault || !sameFraming || !smallReply || !printable(telnet.words())) {
+            std::fprintf(stderr, "stream %ld (seed %llu): samples %zu, reference %zu, faulted %d/%d, framing taken %d/%d, reply %lld\n", k, seed,
+                         got.size(), ref.samples.size(), int(!telnet.fault().isEmpty()), int(ref.faulted), int(telnet.framingTaken()),
+                         int(ref.framingTaken), static_cast<long long>(largestReply));
             for (unsigned char b : stream)
                 std::fprintf(stderr, "%02x", b);
             std::fprintf(stderr, "\n");

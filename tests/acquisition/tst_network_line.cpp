@@ -29,7 +29,17 @@ QByteArray bytes(std::initializer_list<int> values)
 // the purge and the rate 9600, in the order it sends them.
 const QByteArray SERVER_OFFERS = bytes({255, 251, 3, 255, 253, 3, 255, 251, 1, 255, 254, 1, 255, 253, 0, 255, 251, 0, 255, 253, 44});
 const QByteArray PURGED = bytes({255, 250, 44, 112, 1, 255, 240});
-QByteArray rateAnswer(quint32 rate) { return bytes({255, 250, 44, 101, int(rate >> 24), int(rate >> 16 & 255), int(rate >> 8 & 255), int(rate & 255), 255, 240}); }
+// The rate's answer, a 0xff in it doubled as telnet escapes it.
+QByteArray rateAnswer(quint32 rate)
+{
+    QByteArray answer = bytes({255, 250, 44, 101});
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        answer.append(char(rate >> shift & 255));
+        if ((rate >> shift & 255) == 255)
+            answer.append(char(255));
+    }
+    return answer + bytes({255, 240});
+}
 
 
 // Ticks until the line's state is fault.
@@ -42,6 +52,31 @@ bool tickUntil(CComPort& port, LineFault fault)
         tick(port, &data);
     }
     return port.GetLineStatus(0).fault == fault;
+}
+
+// A line of its own, with deadlines short enough for a test.
+std::unique_ptr<NetworkLine> quickLine(const QString& url)
+{
+    const LineStatus status{LineFault::NotFound, QStringLiteral("COM1"), url, 9600, {}, LineKindOf(url)};
+    return std::make_unique<NetworkLine>(status, NetworkLineTimeouts{200, 200});
+}
+
+// Reads line until its state is fault, trying again while it is not open but not at the read
+// that says it broke (those are counted in broke).
+bool readUntil(NetworkLine& line, LineFault fault, int* broke = nullptr)
+{
+    unsigned char data[CComPort::MAX_READ];
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (line.status().fault != fault && !deadline.hasExpired()) {
+        QTest::qWait(10);
+        if (line.read(data, sizeof data) < 0) {
+            if (broke)
+                ++*broke;
+        } else if (!line.isOpen()) {
+            line.retry();
+        }
+    }
+    return line.status().fault == fault;
 }
 
 // The next connection to server, as the server sees it, while the port ticks as in the program.
@@ -87,8 +122,9 @@ class TestNetworkLine : public QObject {
         SetPortDevice("COM1", m_url);
     }
 
-    // Connects port to the test's server as a ser2net would answer at rate, up to the first sample.
-    QTcpSocket* negotiate(CComPort& port, quint32 rate)
+    // Connects port to the test's server as a ser2net would answer at rate, up to the first
+    // sample; the framing's answers, if any, come before the purge's.
+    QTcpSocket* negotiate(CComPort& port, quint32 rate, const QByteArray& framingAnswers = {})
     {
         port.OpenPort(0);
         QTcpSocket* peer = accepted(*m_server, port);
@@ -99,7 +135,7 @@ class TestNetworkLine : public QObject {
         const QByteArray sent = sentByClient(peer, port, 15 + 59);
         if (!sent.endsWith(bytes({255, 250, 44, 12, 1, 255, 240})))
             return nullptr;
-        peer->write(PURGED + rateAnswer(rate));
+        peer->write(framingAnswers + PURGED + rateAnswer(rate));
         return peer;
     }
 
@@ -108,6 +144,7 @@ private slots:
     {
         SetPortDevice("COM1", {});
         SetPortBaudRate("COM1", 0);
+        SetPortFraming("COM1", {});
         m_server.reset();
     }
 
@@ -193,16 +230,153 @@ private slots:
         port.ClosePort(0);
     }
 
+    // The rate is unsigned: 0xffffffff is no -1.
+    void rfc2217RateNotTaken_data()
+    {
+        QTest::addColumn<qint32>("asked");
+        QTest::addColumn<quint32>("kept");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("9600 for 115200") << 115200 << 9600u << "open over RFC 2217, but the server keeps 9600 baud (asked 115200)";
+        QTest::newRow("0xffffffff") << 9600 << 4294967295u << "open over RFC 2217, but the server keeps 4294967295 baud (asked 9600)";
+    }
+
     void rfc2217RateNotTaken()
     {
+        QFETCH(qint32, asked);
+        QFETCH(quint32, kept);
+        QFETCH(QString, text);
         serve("rfc2217");
-        SetPortBaudRate("COM1", 115200);
+        SetPortBaudRate("COM1", asked);
         CComPort port;
-        QVERIFY(negotiate(port, 9600));
+        QVERIFY(negotiate(port, kept));
         QVERIFY(tickUntil(port, LineFault::RateNotTaken));
-        QCOMPARE(DescribeLine(port.GetLineStatus(0)),
-                 QStringLiteral("COM1 (%1): open over RFC 2217, but the server keeps 9600 baud (asked 115200)").arg(m_url));
+        QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): %2").arg(m_url, text));
         port.ClosePort(0);
+    }
+
+    // The framing is sent; a server keeping another is said as RateNotTaken says the rate.
+    void rfc2217Framing_data()
+    {
+        QTest::addColumn<QByteArray>("answers");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("text");
+        // As ser2net answers SET-DATASIZE, SET-PARITY, SET-STOPSIZE and SET-CONTROL.
+        QTest::newRow("taken") << bytes({255, 250, 44, 102, 7, 255, 240, 255, 250, 44, 103, 3, 255, 240, 255, 250, 44, 104, 1, 255, 240,
+                                         255, 250, 44, 105, 2, 255, 240})
+                               << int(LineFault::None) << "open over RFC 2217 at 9600 baud 7E1 XON/XOFF";
+        QTest::newRow("kept 8N1") << bytes({255, 250, 44, 102, 8, 255, 240, 255, 250, 44, 103, 1, 255, 240, 255, 250, 44, 105, 1, 255, 240})
+                                  << int(LineFault::FramingNotTaken) << "open over RFC 2217, but the server keeps 8N1 (asked 7E1 XON/XOFF)";
+    }
+
+    void rfc2217Framing()
+    {
+        QFETCH(QByteArray, answers);
+        QFETCH(int, fault);
+        QFETCH(QString, text);
+        serve("rfc2217");
+        SetPortFraming("COM1", {7, platform::Parity::Even, 1, platform::FlowControl::XonXoff});
+        CComPort port;
+        QVERIFY(negotiate(port, 9600, answers));
+        QVERIFY(tickUntil(port, LineFault(fault)));
+        QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): %2").arg(m_url, text));
+        port.ClosePort(0);
+    }
+
+    // A server that takes the connection and never negotiates (a raw TCP port) is said, the
+    // reader woken to say it; a late answer still opens the line.
+    void rfc2217NoAnswer()
+    {
+        serve("rfc2217");
+        const auto line = quickLine(m_url);
+        // Armed again at each wake, as the reader does after its tick: woken once connected,
+        // once the deadline passed.
+        int woken = 0;
+        std::function<void()> wake = [&] {
+            ++woken;
+            line->wakeOnBytes(wake);
+        };
+        line->wakeOnBytes(wake);
+        QVERIFY(line->open());
+        QVERIFY(QTest::qWaitFor([&] { return woken == 2; }, kDeadlineMs));
+        QTcpSocket* peer = m_server->nextPendingConnection();
+        QVERIFY(peer);
+        const QString address = m_url.mid(QStringLiteral("rfc2217://").size());
+        QCOMPARE(DescribeLine(line->status()),
+                 QStringLiteral("COM1 (%1): connected, but %2 does not answer RFC 2217 - a raw TCP port? (tcp://%2)").arg(m_url, address));
+        QVERIFY(line->isOpen());
+
+        peer->write(SERVER_OFFERS);
+        QByteArray sent;
+        unsigned char data[CComPort::MAX_READ];
+        QDeadlineTimer deadline(kDeadlineMs);
+        while (!sent.endsWith(bytes({255, 250, 44, 12, 1, 255, 240})) && !deadline.hasExpired()) {
+            QTest::qWait(10);
+            line->read(data, sizeof data);
+            sent += peer->readAll();
+        }
+        peer->write(PURGED + rateAnswer(9600));
+        QVERIFY(readUntil(*line, LineFault::None));
+        QCOMPARE(DescribeLine(line->status()), QStringLiteral("COM1 (%1): open over RFC 2217 at 9600 baud 8N1").arg(m_url));
+    }
+
+    // A connect nobody answers: a listener whose queue of connections not yet taken is full
+    // drops further SYNs, as a host that never answers does. Given up, then tried again as a
+    // refused connection is, it connects once there is room.
+    void connectNobodyAnswers()
+    {
+        QTcpServer full;
+        full.setListenBacklogSize(0);
+        QVERIFY(full.listen(QHostAddress::LocalHost));
+        full.pauseAccepting();
+        QTcpSocket first;  // fills the queue
+        first.connectToHost(QHostAddress::LocalHost, full.serverPort());
+        QVERIFY(first.waitForConnected(kDeadlineMs));
+        const QString url = QStringLiteral("tcp://127.0.0.1:%1").arg(full.serverPort());
+        const auto line = quickLine(url);
+        QVERIFY(line->open());
+        int broke = 0;
+        QVERIFY(readUntil(*line, LineFault::NoAnswer, &broke));
+        QCOMPARE(DescribeLine(line->status()), QStringLiteral("COM1 (%1): no answer from 127.0.0.1:%2").arg(url).arg(full.serverPort()));
+        QVERIFY(!line->isOpen());
+        QCOMPARE(broke, 1);
+
+        full.resumeAccepting();
+        QVERIFY(QTest::qWaitFor([&] { return full.hasPendingConnections(); }, kDeadlineMs));
+        delete full.nextPendingConnection();
+        QVERIFY(readUntil(*line, LineFault::None));
+        QVERIFY(line->isOpen());
+    }
+
+    // The reader sleeping while the line connects is woken the moment it does, not at the next
+    // retry.
+    void wakesWhenConnected()
+    {
+        serve("tcp");
+        CComPort port;
+        QVERIFY(!port.OpenPort(0));
+        int woken = 0;
+        port.WakeOnBytes(0, [&woken] { ++woken; });
+        QVERIFY(QTest::qWaitFor([&] { return woken == 1; }, kDeadlineMs));
+        QVERIFY(port.HoldsPort(0));
+        QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): open over TCP").arg(m_url));
+        port.ClosePort(0);
+    }
+
+    // A scheme in any case is a network line, kept in lower case.
+    void schemeInAnyCase_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("TCP") << "TCP://host:4000" << "tcp://host:4000";
+        QTest::newRow("Rfc2217") << "Rfc2217://Pi.local:2000" << "rfc2217://Pi.local:2000";
+        QTest::newRow("tCp, IPv6") << "tCp://[::1]:4000" << "tcp://[::1]:4000";
+    }
+
+    void schemeInAnyCase()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, line);
+        QCOMPARE(LineForGivenName(given), line);
     }
 
     // A busy port or a missing device: the server's words, made printable, in the state line.

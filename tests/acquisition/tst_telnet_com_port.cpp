@@ -1,6 +1,11 @@
 #include <QtTest>
 
 #include "acquisition/TelnetComPort.h"
+#include "platform/SerialFraming.h"
+
+using platform::FlowControl;
+using platform::Parity;
+using platform::SerialFraming;
 
 namespace {
 
@@ -17,6 +22,8 @@ QByteArray bytes(std::initializer_list<int> values)
 const QByteArray RATE_9600 = bytes({255, 250, 44, 101, 0, 0, 0x25, 0x80, 255, 240});
 const QByteArray PURGED = bytes({255, 250, 44, 112, 1, 255, 240});
 const QByteArray ANSWERED = RATE_9600 + PURGED;
+// A com-port command of one value; the server answers the client's command + 100.
+QByteArray comPort(int command, int value) { return bytes({255, 250, 44, command, value, 255, 240}); }
 
 struct Fed {
     QByteArray samples;
@@ -33,6 +40,8 @@ Fed feedAll(TelnetComPort& telnet, const QList<QByteArray>& reads)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(SerialFraming)
+
 class TestTelnetComPort : public QObject {
     Q_OBJECT
 
@@ -46,30 +55,30 @@ private slots:
 
     void negotiation_data()
     {
-        QTest::addColumn<qint32>("rate");
+        QTest::addColumn<quint32>("rate");
         QTest::addColumn<QByteArray>("received");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("faulted");
-        QTest::newRow("agreed to what we offered: no answer") << 9600 << bytes({255, 253, 0, 255, 251, 0, 255, 251, 3}) << QByteArray() << false;
-        QTest::newRow("echo asked and offered: refused") << 9600 << bytes({255, 253, 1, 255, 251, 1}) << bytes({255, 252, 1, 255, 254, 1}) << false;
-        QTest::newRow("an option we had: acknowledged off") << 9600 << bytes({255, 253, 0, 255, 254, 0}) << bytes({255, 252, 0}) << false;
-        QTest::newRow("refusing what is off: no answer") << 9600 << bytes({255, 252, 5, 255, 254, 5}) << QByteArray() << false;
+        QTest::newRow("agreed to what we offered: no answer") << 9600u << bytes({255, 253, 0, 255, 251, 0, 255, 251, 3}) << QByteArray() << false;
+        QTest::newRow("echo asked and offered: refused") << 9600u << bytes({255, 253, 1, 255, 251, 1}) << bytes({255, 252, 1, 255, 254, 1}) << false;
+        QTest::newRow("an option we had: acknowledged off") << 9600u << bytes({255, 253, 0, 255, 254, 0}) << bytes({255, 252, 0}) << false;
+        QTest::newRow("refusing what is off: no answer") << 9600u << bytes({255, 252, 5, 255, 254, 5}) << QByteArray() << false;
         // 8N1, no flow control, DTR and RTS on, purge the receive buffer.
         const QByteArray settings = bytes({255, 250, 44, 2, 8, 255, 240, 255, 250, 44, 3, 1, 255, 240, 255, 250, 44, 4, 1, 255, 240,
                                            255, 250, 44, 5, 1, 255, 240, 255, 250, 44, 5, 8, 255, 240, 255, 250, 44, 5, 11, 255, 240,
                                            255, 250, 44, 12, 1, 255, 240});
-        QTest::newRow("port control agreed: the settings") << 115200 << bytes({255, 253, 44})
+        QTest::newRow("port control agreed: the settings") << 115200u << bytes({255, 253, 44})
                                                            << bytes({255, 250, 44, 1, 0, 1, 0xc2, 0x00, 255, 240}) + settings << false;
-        QTest::newRow("a rate with 0xff in it is escaped") << 0x1ff << bytes({255, 253, 44})
+        QTest::newRow("a rate with 0xff in it is escaped") << 0x1ffu << bytes({255, 253, 44})
                                                            << bytes({255, 250, 44, 1, 0, 0, 1, 255, 255, 255, 240}) + settings << false;
-        QTest::newRow("settings go once") << 9600 << bytes({255, 253, 44, 255, 253, 44})
+        QTest::newRow("settings go once") << 9600u << bytes({255, 253, 44, 255, 253, 44})
                                           << bytes({255, 250, 44, 1, 0, 0, 0x25, 0x80, 255, 240}) + settings << false;
-        QTest::newRow("port control refused") << 9600 << bytes({255, 254, 44}) << QByteArray() << true;
+        QTest::newRow("port control refused") << 9600u << bytes({255, 254, 44}) << QByteArray() << true;
     }
 
     void negotiation()
     {
-        QFETCH(qint32, rate);
+        QFETCH(quint32, rate);
         QFETCH(QByteArray, received);
         QFETCH(QByteArray, reply);
         QFETCH(bool, faulted);
@@ -79,6 +88,66 @@ private slots:
         QCOMPARE(fed.reply, reply);
         QCOMPARE(!telnet.fault().isEmpty(), faulted);
         QVERIFY(fed.samples.isEmpty());
+    }
+
+    // The framing goes as SET-DATASIZE, SET-PARITY (1 none, 2 odd, 3 even, 4 mark, 5 space),
+    // SET-STOPSIZE and SET-CONTROL (1 none, 2 XON/XOFF, 3 RTS/CTS), between the rate and the
+    // raising of DTR and RTS.
+    void framingSent_data()
+    {
+        QTest::addColumn<SerialFraming>("framing");
+        QTest::addColumn<QByteArray>("values");  // data size, parity, stop size, flow control
+        QTest::newRow("8N1") << SerialFraming{} << bytes({8, 1, 1, 1});
+        QTest::newRow("7E1 XON/XOFF") << SerialFraming{7, Parity::Even, 1, FlowControl::XonXoff} << bytes({7, 3, 1, 2});
+        QTest::newRow("5O2 RTS/CTS") << SerialFraming{5, Parity::Odd, 2, FlowControl::RtsCts} << bytes({5, 2, 2, 3});
+        QTest::newRow("6M1") << SerialFraming{6, Parity::Mark, 1, FlowControl::None} << bytes({6, 4, 1, 1});
+        QTest::newRow("8S2") << SerialFraming{8, Parity::Space, 2, FlowControl::None} << bytes({8, 5, 2, 1});
+    }
+
+    void framingSent()
+    {
+        QFETCH(SerialFraming, framing);
+        QFETCH(QByteArray, values);
+        TelnetComPort telnet(9600, framing);
+        telnet.start();
+        const QByteArray expected = bytes({255, 250, 44, 1, 0, 0, 0x25, 0x80, 255, 240}) + comPort(2, values[0]) + comPort(3, values[1]) +
+                                    comPort(4, values[2]) + comPort(5, values[3]) + comPort(5, 8) + comPort(5, 11) + comPort(12, 1);
+        QCOMPARE(feedAll(telnet, {bytes({255, 253, 44})}).reply, expected);
+    }
+
+    // Samples never wait for the framing's answers; an answer other than what was asked is
+    // told, as the server's framing.
+    void framingAnswers_data()
+    {
+        QTest::addColumn<SerialFraming>("asked");
+        QTest::addColumn<QByteArray>("answers");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("inForce");
+        const SerialFraming e71{7, Parity::Even, 1, FlowControl::XonXoff};
+        QTest::newRow("none yet") << e71 << QByteArray() << true << "7E1 XON/XOFF";
+        QTest::newRow("all as asked") << e71 << comPort(102, 7) + comPort(103, 3) + comPort(104, 1) + comPort(105, 2) << true << "7E1 XON/XOFF";
+        QTest::newRow("data size kept at 8") << e71 << comPort(102, 8) << false << "8E1 XON/XOFF";
+        QTest::newRow("parity kept off") << e71 << comPort(103, 1) << false << "7N1 XON/XOFF";
+        QTest::newRow("no flow control") << e71 << comPort(105, 1) << false << "7E1";
+        QTest::newRow("RTS/CTS instead") << SerialFraming{} << comPort(105, 3) << false << "8N1 RTS/CTS";
+        QTest::newRow("one and a half stop bits") << SerialFraming{8, Parity::None, 2, FlowControl::None} << comPort(104, 3) << false << "8N1.5";
+        QTest::newRow("values of no meaning") << SerialFraming{} << comPort(102, 9) + comPort(103, 0) + comPort(104, 7) + comPort(105, 19) << false << "??? ? flow control";
+        // DTR on, RTS on and inbound flow off are answered through SET-CONTROL as well.
+        QTest::newRow("DTR, RTS and inbound flow are no flow control") << SerialFraming{} << comPort(105, 8) + comPort(105, 11) + comPort(105, 14) << true << "8N1";
+        QTest::newRow("a short answer counts nothing") << SerialFraming{} << bytes({255, 250, 44, 102, 255, 240}) << true << "8N1";
+    }
+
+    void framingAnswers()
+    {
+        QFETCH(SerialFraming, asked);
+        QFETCH(QByteArray, answers);
+        QFETCH(bool, taken);
+        QFETCH(QString, inForce);
+        TelnetComPort telnet(9600, asked);
+        telnet.start();
+        QCOMPARE(feedAll(telnet, {ANSWERED + answers + "A"}).samples, QByteArray("A"));
+        QCOMPARE(telnet.framingTaken(), taken);
+        QCOMPARE(telnet.framingInForce(), inForce);
     }
 
     void samples_data()
@@ -104,7 +173,7 @@ private slots:
         telnet.start();
         QCOMPARE(feedAll(telnet, reads).samples, samples);
         QVERIFY(telnet.flowing());
-        QCOMPARE(telnet.rateInForce(), 9600);
+        QCOMPARE(telnet.rateInForce(), 9600u);
     }
 
     // Every cut of the stream into two reads, and one byte a read, yields the same samples.
@@ -127,13 +196,25 @@ private slots:
         QCOMPARE(telnet.words(), QStringLiteral("w"));
     }
 
+    // Four bytes, most significant first, unsigned: 0xffffffff is no -1.
+    void rateInForce_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<quint32>("rate");
+        QTest::newRow("9600") << RATE_9600 << 9600u;
+        QTest::newRow("0xffffffff, each byte escaped") << bytes({255, 250, 44, 101, 255, 255, 255, 255, 255, 255, 255, 255, 255, 240}) << 4294967295u;
+        QTest::newRow("0x80000000") << bytes({255, 250, 44, 101, 0x80, 0, 0, 0, 255, 240}) << 2147483648u;
+    }
+
     void rateInForce()
     {
+        QFETCH(QByteArray, answer);
+        QFETCH(quint32, rate);
         TelnetComPort telnet(115200);
         telnet.start();
-        feedAll(telnet, {ANSWERED});
+        feedAll(telnet, {answer + PURGED});
         QVERIFY(telnet.rateAnswered());
-        QCOMPARE(telnet.rateInForce(), 9600);
+        QCOMPARE(telnet.rateInForce(), rate);
     }
 
     void serverWords_data()
