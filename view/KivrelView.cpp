@@ -149,6 +149,8 @@ void CKivrelView::PaceNextTick(int n)
         // attempt, when the port's clock lets the next attempt through.
         m_nPollInterval = UINT(CComPort::RETRY_INTERVAL_MS);
         SetTimer(POLL_TIMER_ID, m_nPollInterval, nullptr);
+        // A network line under way wakes the view the moment it connects.
+        m_comPort.WakeOnBytes(m_nPort, [this] { OnBytesArrived(); });
         return;
     }
     if (n > 0) {

@@ -31,6 +31,11 @@ QString firstRecentFile(const QString& settingsFile)
     return QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("Recent File List/File1")).toString();
 }
 
+void rememberRecentFile(const QString& settingsFile, const QString& path)
+{
+    QSettings(settingsFile, QSettings::IniFormat).setValue(QStringLiteral("Recent File List/File1"), path);
+}
+
 // The lock files of device that a program holding it open leaves in the usual lock folders:
 // "LCK.." and the device's path without "/dev/", each "/" made "_".
 QStringList portLockFiles(const QString& device)
@@ -125,9 +130,15 @@ private slots:
     {
         QFETCH(int, signal);
         const QString path = writeCapture(m_kivrel->folder(), QStringLiteral("session.bin"));
-        QVERIFY2(!startWith(path).isEmpty(), qPrintable(m_kivrel->output()));
+        const QString window = startWith(path);
+        QVERIFY2(!window.isEmpty(), qPrintable(m_kivrel->output()));
         // The list is written as soon as it changes, not only at the end.
         QTRY_COMPARE_WITH_TIMEOUT(firstRecentFile(m_kivrel->settingsFile()), path, kWaitMs);
+        // The capture named at the start keeps the line let go; Connect reads it.
+        QVERIFY2(waitFor([&] { return m_kivrel->output().contains(QLatin1String("Disconnected - showing session.bin")); }),
+                 qPrintable(m_kivrel->output()));
+        activate(window);
+        keys({QStringLiteral("ctrl+d")});
 
         const QString device = QString::fromStdString(m_pty->slavePath());
         const qint64 pid = m_kivrel->process().processId();
@@ -153,9 +164,11 @@ private slots:
         PrivateXServer server;
         QVERIFY2(!server.display().isEmpty(), "Xvfb did not start");
         m_kivrel->setEnvironment(QStringLiteral("DISPLAY"), server.display());
+        // A file opened in an earlier session: a capture named at the start would keep the line let go.
         const QString path = writeCapture(m_kivrel->folder(), QStringLiteral("display.bin"));
-        m_kivrel->start({QStringLiteral("--port=%1").arg(QString::fromStdString(m_pty->slavePath())), path});
-        QVERIFY2(waitFor([&] { return server.shows(QStringLiteral("\"display.bin - kivrel\"")); }), qPrintable(m_kivrel->output()));
+        rememberRecentFile(m_kivrel->settingsFile(), path);
+        m_kivrel->start({QStringLiteral("--port=%1").arg(QString::fromStdString(m_pty->slavePath()))});
+        QVERIFY2(waitFor([&] { return server.shows(QStringLiteral("\"Untitled - kivrel\"")); }), qPrintable(m_kivrel->output()));
         QTest::qWait(300);  // a few ticks of painting
 
         const QString device = QString::fromStdString(m_pty->slavePath());
@@ -188,8 +201,9 @@ private slots:
         m_kivrel->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         m_kivrel->setEnvironment(QStringLiteral("WAYLAND_DISPLAY"), socket);
         const QString path = writeCapture(m_kivrel->folder(), QStringLiteral("compositor.bin"));
+        rememberRecentFile(m_kivrel->settingsFile(), path);
         const QString device = QString::fromStdString(m_pty->slavePath());
-        m_kivrel->start({QStringLiteral("--port=%1").arg(device), path});
+        m_kivrel->start({QStringLiteral("--port=%1").arg(device)});
         QVERIFY2(waitFor([&] { return m_kivrel->output().contains(QLatin1String(": open at ")); }), qPrintable(m_kivrel->output()));
         QVERIFY2(!portLockFiles(device).isEmpty(), "no lock file while the program holds the port");
         QVERIFY(exclusiveMode(device));
