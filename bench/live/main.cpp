@@ -43,12 +43,13 @@ struct Options {
     int flowTrials = 40;
     int startRuns = 10;
     bool fastOnly = false;
+    double fastBytesPerSecond = 500000;
     bool startOnly = false;
     bool recordingOnly = false;
 };
 
-// A native-USB board's flow, and what the program must keep up with.
-constexpr double kFastBytesPerSecond = 500000;
+// A native-USB board's flow (500 000 bytes/s unless --fast-rate says otherwise), and what the
+// program must keep up with.
 constexpr int kFastSeconds = 10;
 constexpr double kTakenTarget = 95, kChangeTarget = 500;
 
@@ -127,9 +128,9 @@ std::vector<std::string> cellsOf(size_t programs, const CellOf& cellOf)
     return cells;
 }
 
-void fastFeedRows(const std::vector<FastFeedFigures>& fast)
+void fastFeedRows(const std::vector<FastFeedFigures>& fast, double bytesPerSecond)
 {
-    const std::string feed = format("%.0f bytes/s", kFastBytesPerSecond) + " for " + std::to_string(kFastSeconds) + " s, 1920 × 1080";
+    const std::string feed = format("%.0f bytes/s", bytesPerSecond) + " for " + std::to_string(kFastSeconds) + " s, 1920 × 1080";
     row("share of " + feed + " taken", cellsOf(fast.size(), [&](size_t p) {
             const double share = 100 * fast[p].taken / fast[p].offered;
             return judged(format("%.1f %%", share), share >= kTakenTarget);
@@ -150,14 +151,14 @@ void usage()
 {
     std::puts("usage: kivrel-bench-live [--program=LABEL=PATH]... [--seconds=N] [--trials=N] [--quiet-trials=N]\n"
               "                         [--flow-trials=N] [--starts=N] [--recording]\n"
-              "                         [--fast-only | --start-only]\n"
+              "                         [--fast-only | --start-only] [--fast-rate=BYTES_PER_SECOND]\n"
               "Runs kivrel maximized on Xvfb screens of 1920 x 1080 and 3840 x 2160 with openbox and prints a\n"
               "Markdown report: CPU share, wake-ups a second and peak memory with the port open and quiet, and\n"
               "with random bytes at 960 bytes/s in 10 ms and in 50 ms chunks and 480 bytes every 50 ms (N seconds\n"
               "each, default 20), with the toolkit's pooled threads' wake-ups for the last; at\n"
               "1920 x 1080 also byte-to-pixel latency of lone bytes 20 to 80 ms apart (default 200 trials), of a\n"
               "first byte after at least 1 s of quiet (default 20) and in a steady flow (default 40), and start\n"
-              "to first paint (default 10 runs), and a board's 500 000 bytes/s for 10 s: share taken, CPU and\n"
+              "to first paint (default 10 runs), and a board's 500 000 bytes/s (--fast-rate) for 10 s: share taken, CPU and\n"
               "time for a change of level to show (--fast-only: that alone; --start-only: start to first paint\n"
               "alone). Each --program adds a build of kivrel to measure, turn about with the others, in a column\n"
               "of its own (default: the kivrel built beside this benchmark).\n"
@@ -189,6 +190,8 @@ bool parse(int argc, char** argv, Options& options)
             options.startRuns = *n;
         } else if (arg == "--fast-only") {
             options.fastOnly = true;
+        } else if (const auto n = number("--fast-rate=")) {
+            options.fastBytesPerSecond = *n;
         } else if (arg == "--start-only") {
             options.startOnly = true;
         } else if (arg == "--recording") {
@@ -226,7 +229,7 @@ int main(int argc, char** argv)
     if (options.fastOnly) {
         XServer screen(1920, 1080);
         for (const Program& p : programs)
-            fast.push_back(measureFastFeed(screen, p.path, kFastBytesPerSecond, kFastSeconds));
+            fast.push_back(measureFastFeed(screen, p.path, options.fastBytesPerSecond, kFastSeconds));
         std::printf("Load average %.2f before, %.2f after the run.\n\n| figure |", loadBefore, loadAverage());
         for (const Program& p : programs)
             std::printf(" %s (`%s`) |", p.label.c_str(), p.path.c_str());
@@ -234,7 +237,7 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < programs.size(); ++i)
             std::printf("---:|");
         std::printf("---|\n");
-        fastFeedRows(fast);
+        fastFeedRows(fast, options.fastBytesPerSecond);
         std::printf("\n");
         return 0;
     }
@@ -270,7 +273,7 @@ int main(int argc, char** argv)
         for (const Program& p : programs)
             starts.push_back(measureStart(screen, p.path, options.startRuns));
         for (const Program& p : programs)
-            fast.push_back(measureFastFeed(screen, p.path, kFastBytesPerSecond, kFastSeconds));
+            fast.push_back(measureFastFeed(screen, p.path, options.fastBytesPerSecond, kFastSeconds));
     }
     const double loadAfter = loadAverage();
 
@@ -365,7 +368,7 @@ int main(int argc, char** argv)
             return judged(format("%.0f ms", st.median) + format(" (min %.0f", st.min) + format(", max %.0f)", st.max), st.median <= kStartMsTarget);
         }),
         format("≤ %g ms", kStartMsTarget));
-    fastFeedRows(fast);
+    fastFeedRows(fast, options.fastBytesPerSecond);
     std::printf("\n");
     return 0;
 }
