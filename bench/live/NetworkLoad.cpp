@@ -56,7 +56,7 @@ LiveFigures measureLiveOverRfc2217(XServer& screen, const std::string& program, 
                           << ",9600n81,local\n";
     ChildProcess server;
     if (!server.start({access("/usr/sbin/ser2net", X_OK) == 0 ? "/usr/sbin/ser2net" : "ser2net", "-n", "-c", config, "-d"}))
-        fail("ser2net did not start (tools/install-deps.sh installs it)");
+        fail("ser2net did not start (tools/install-deps.sh --tests installs it)");
     const auto started = Clock::now();
     while (!loopbackSocket(port, true)) {
         if (msSince(started) > 10000)

@@ -22,7 +22,7 @@ XServer::XServer(int width, int height) : m_width(width), m_height(height)
     m_dir = dir;
     m_name = StartXvfb(m_xvfb, width, height);
     if (m_name.empty())
-        fail("Xvfb did not start (is it installed? tools/install-deps.sh)");
+        fail("Xvfb did not start (is it installed? tools/install-deps.sh --tests)");
     m_display = XOpenDisplay(m_name.c_str());
     if (!m_display)
         fail("cannot connect to " + m_name);

@@ -54,7 +54,7 @@ public:
         m_dir = dirTemplate;
         if (!onPath("Xvfb") || !onPath("openbox") || !onPath("xdotool") || !onPath("xwininfo") || !onPath("xprop")) {
             g_toolsMissing = true;
-            g_problem = QStringLiteral("Xvfb, openbox, xdotool, xwininfo or xprop is not installed (tools/install-deps.sh)");
+            g_problem = QStringLiteral("Xvfb, openbox, xdotool, xwininfo or xprop is not installed (tools/install-deps.sh --tests)");
             return;
         }
         const std::string display = StartXvfb(m_xvfb, kScreenWidth, kScreenHeight, m_dir + "/xvfb.log");

@@ -93,7 +93,7 @@ private slots:
     void throughSer2net()
     {
         if (Ser2net::program().isEmpty())
-            QSKIP("ser2net is not installed (tools/install-deps.sh installs it)");
+            QSKIP("ser2net is not installed (tools/install-deps.sh --tests installs it)");
         const quint16 port = freePort();
         QVERIFY(port);
         const QString url = QStringLiteral("rfc2217://127.0.0.1:%1").arg(port);

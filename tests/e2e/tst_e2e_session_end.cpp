@@ -188,7 +188,7 @@ private slots:
     void compositorGoesAway()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
-            QSKIP("weston is not installed (tools/install-deps.sh)");
+            QSKIP("weston is not installed (tools/install-deps.sh --tests)");
         const QString runtime = QDir(m_kivrel->folder()).filePath(QStringLiteral("runtime"));
         const QString socket = QStringLiteral("kivrel-e2e-compositor");
         ChildProcess weston;

@@ -127,7 +127,7 @@ private slots:
     {
         QFETCH(QString, line);
         if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
-            QSKIP("weston is not installed (tools/install-deps.sh)");
+            QSKIP("weston is not installed (tools/install-deps.sh --tests)");
         const auto stopCompositor = qScopeGuard([&] { m_weston.stop(); });
         const QString problem = startCompositor();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -181,7 +181,7 @@ private slots:
         QFETCH(QString, xDisplay);
         QFETCH(bool, relativeName);
         if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
-            QSKIP("weston is not installed (tools/install-deps.sh)");
+            QSKIP("weston is not installed (tools/install-deps.sh --tests)");
         const auto stopCompositor = qScopeGuard([&] { m_weston.stop(); });
         const QString problem = startCompositor();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
