@@ -14,7 +14,7 @@ inline const HANDLE INVALID_HANDLE_VALUE = nullptr;
 class CComPort : public CWnd {
 public:
     CComPort();
-    // Closes no port (they stay open for the life of the process); stops waking its owner.
+    // Lets go of its lines as ClosePort does.
     ~CComPort() override;
 
     // Opens "COM" + (nPort + 1) at its line rate (9600 unless set otherwise) 8N1 into slot 0

@@ -39,7 +39,7 @@ private slots:
             QSKIP("this machine offers no pseudo-terminals");
         const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         QVERIFY(fd >= 0);
-        QVERIFY(platform::applyRawLineSettings(fd, rate));
+        QVERIFY(platform::applyRawLineSettings(fd, rate, {}));
         termios tio{};
         QCOMPARE(tcgetattr(fd, &tio), 0);
         ::close(fd);
@@ -59,7 +59,7 @@ private slots:
         const int maker = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         QVERIFY(maker >= 0);
         platform::SerialLine line;
-        QVERIFY(line.open(QString::fromStdString(pty.slavePath()), 115200, true));
+        QVERIFY(line.open(QString::fromStdString(pty.slavePath()), 115200, {}, true));
         termios tio{};
         QCOMPARE(tcgetattr(maker, &tio), 0);
         tio.c_lflag |= ICANON | ECHO;
