@@ -237,13 +237,18 @@ void SerialLine::hungUp()
             QTimer::singleShot(HANG_UP_LOOK_MS, m_hangUpNotifier.get(), [this] { hungUp(); });
         return;
     }
-    droppedBytes();
-    letGo();
-    m_lostDevice = true;
+    loseDevice();
     const std::function<void()> wake = std::move(m_wake);
     m_wake = nullptr;
     if (wake)
         wake();
+}
+
+void SerialLine::loseDevice()
+{
+    droppedBytes();
+    letGo();
+    m_lostDevice = true;
 }
 
 void SerialLine::releaseDeadLinesAt(const QByteArray& path)
@@ -251,7 +256,7 @@ void SerialLine::releaseDeadLinesAt(const QByteArray& path)
     const QList<SerialLine*> lines = openLines();
     for (SerialLine* line : lines) {
         if (line != this && line->m_path == path && !line->deviceStillThere())
-            line->close();
+            line->loseDevice();
     }
 }
 

@@ -79,6 +79,8 @@ private:
     void hungUp();
     // Gives the settings back and closes the descriptor, the lock and the notifiers' sources.
     void letGo();
+    // Lets go of a device that went; reads answer -1 until the owner closes the line.
+    void loseDevice();
     // Lets go of a line of this process on the same path whose device is gone, so that it does
     // not keep the lock file of the terminal that now has the number.
     void releaseDeadLinesAt(const QByteArray& path);

@@ -90,7 +90,8 @@ bool flockHeldOn(const QByteArray& realPath)
     // "1: FLOCK  ADVISORY  WRITE 4242 00:19:3 0 EOF": the node as file system major:minor (hex)
     // and inode.
     const QByteArray id = QByteArray::number(major(node.st_dev), 16).rightJustified(2, '0') + ':' +
-                          QByteArray::number(minor(node.st_dev), 16).rightJustified(2, '0') + ':' + QByteArray::number(quint64(node.st_ino));
+                          QByteArray::number(minor(node.st_dev), 16).rightJustified(2, '0') + ':' +
+                          QByteArray::number(quint64(node.st_ino));
     for (const QByteArray& line : locks.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() > 5 && fields.contains("FLOCK") && fields.contains(id))

@@ -100,7 +100,8 @@ bool holdsDevice(const std::string& path)
         QFile info(QStringLiteral("/proc/self/fdinfo/") + entry.fileName());
         if (!info.open(QIODevice::ReadOnly))
             continue;
-        const QString flags = QString::fromLatin1(info.readAll()).section(QLatin1Char('\n'), 1, 1).section(QLatin1Char('\t'), 1);  // "flags:\t0100002"
+        // "pos:\t0\nflags:\t0100002\n..."
+        const QString flags = QString::fromLatin1(info.readAll()).section(QLatin1Char('\n'), 1, 1).section(QLatin1Char('\t'), 1);
         if (!(flags.toUInt(nullptr, 8) & O_PATH))
             return true;
     }
@@ -819,12 +820,15 @@ private slots:
         QTest::addColumn<bool>("lockFile");
         QTest::addColumn<bool>("killed");
         QTest::addColumn<bool>("otherReader");
+        QTest::addColumn<bool>("asUser");  // opened by a user without privileges, who cannot clear the mode
         QTest::addColumn<int>("fault");
-        const int leftBehind = int(geteuid() == 0 ? LineFault::None : LineFault::ExclusiveLeftBehind);
-        QTest::newRow("killed, with its lock file") << true << true << false << leftBehind;
-        QTest::newRow("killed, exclusive mode only") << false << true << false << leftBehind;
-        QTest::newRow("alive, exclusive mode only") << false << false << false << int(LineFault::InUse);
-        QTest::newRow("killed, another reader has it open") << true << true << true << int(LineFault::InUse);
+        const int taken = int(geteuid() == 0 ? LineFault::None : LineFault::ExclusiveLeftBehind);
+        const int named = int(LineFault::ExclusiveLeftBehind);
+        QTest::newRow("killed, with its lock file") << true << true << false << false << taken;
+        QTest::newRow("killed, exclusive mode only") << false << true << false << false << taken;
+        QTest::newRow("killed, opened by a user") << true << true << false << true << named;
+        QTest::newRow("alive, exclusive mode only") << false << false << false << false << int(LineFault::InUse);
+        QTest::newRow("killed, another reader has it open") << true << true << true << false << int(LineFault::InUse);
     }
 
     void killedHolder()
@@ -832,11 +836,29 @@ private slots:
         QFETCH(bool, lockFile);
         QFETCH(bool, killed);
         QFETCH(bool, otherReader);
+        QFETCH(bool, asUser);
         QFETCH(int, fault);
         HolderProcess holder(m_pty->slavePath(), lockFile ? ownLockPath(*m_pty) : QByteArray());
         QVERIFY(holder.held());
         if (killed)
             holder.kill();
+        if (asUser && geteuid() == 0) {
+            // A process of this test that gave up root, as a user's program runs.
+            QVERIFY(chmod(m_pty->slavePath().c_str(), 0666) == 0);
+            const pid_t user = fork();
+            if (user == 0) {
+                if (setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(100);
+                CComPort port;
+                port.OpenPort(0);
+                _exit(int(port.GetLineStatus(0).fault));
+            }
+            int status = 0;
+            QCOMPARE(waitpid(user, &status, 0), user);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), fault);
+            return;
+        }
         const int reader = otherReader ? ::open(m_pty->slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK) : -1;
         CComPort port;
         port.OpenPort(0);
