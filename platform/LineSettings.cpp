@@ -128,12 +128,13 @@ bool applyRawLineSettings(int fd, qint32 baudRate, const SerialFraming& framing)
     return framingHolds(taken, framing) && qAbs(off) * 50 <= baudRate;
 }
 
-quint64 lineErrorCount(int fd)
+bool lineErrorCount(int fd, quint64* count)
 {
     serial_icounter_struct counts{};
     if (ioctl(fd, TIOCGICOUNT, &counts) != 0)
-        return 0;
-    return quint64(unsigned(counts.frame)) + quint64(unsigned(counts.parity));
+        return false;
+    *count = quint64(unsigned(counts.frame)) + quint64(unsigned(counts.parity));
+    return true;
 }
 
 }  // namespace platform

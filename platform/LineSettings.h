@@ -27,8 +27,8 @@ bool applyRawLineSettings(int fd, qint32 baudRate, const SerialFraming& framing)
 // The terminal on fd still reads raw bytes in this framing as they come: nobody changed that since.
 bool rawLineSettingsHold(int fd, const SerialFraming& framing);
 
-// Characters the driver received with a parity or framing error since it started counting; 0
+// Characters the driver received with a parity or framing error since it started counting; false
 // where it keeps no count (a pseudo-terminal).
-quint64 lineErrorCount(int fd);
+bool lineErrorCount(int fd, quint64* count);
 
 }  // namespace platform

@@ -142,7 +142,7 @@ bool SerialLine::openRealPath(bool purge, bool reopening)
         tcflush(fd, TCIOFLUSH);
     m_settingsAccepted = applyRawLineSettings(fd, m_baudRate, m_framing);
     readTerminalSettings(fd, &m_ourSettings);
-    m_errorsAtOpen = lineErrorCount(fd);
+    m_countsErrors = lineErrorCount(fd, &m_errorsAtOpen);
     m_dropped = 0;
     // Best effort: pseudo-terminals and some adapters have no modem lines.
     const int modemLines = TIOCM_DTR | TIOCM_RTS;
@@ -294,10 +294,9 @@ qint64 SerialLine::read(char* data, qint64 maxSize)
 
 quint64 SerialLine::droppedBytes()
 {
-    if (m_fd >= 0) {
-        const quint64 errors = lineErrorCount(m_fd);
+    quint64 errors = 0;
+    if (m_fd >= 0 && m_countsErrors && lineErrorCount(m_fd, &errors))
         m_dropped = errors > m_errorsAtOpen ? errors - m_errorsAtOpen : 0;
-    }
     return m_dropped;
 }
 

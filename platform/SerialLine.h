@@ -94,6 +94,7 @@ private:
     bool m_foundSettingsKept = false;
     TerminalSettings m_foundSettings;  // given back at the close
     TerminalSettings m_ourSettings;    // as the driver took them
+    bool m_countsErrors = false;  // the driver counts parity and framing errors
     quint64 m_errorsAtOpen = 0;
     quint64 m_dropped = 0;
     QList<QByteArray> m_names;  // the names the device was reached by, its real path last

@@ -91,7 +91,8 @@ private slots:
         termios tio{};
         QCOMPARE(tcgetattr(fd, &tio), 0);
         QCOMPARE(platform::rawLineSettingsHold(fd, framing), accepted);
-        QCOMPARE(platform::lineErrorCount(fd), quint64(0));
+        quint64 errors = 0;
+        QVERIFY(!platform::lineErrorCount(fd, &errors));  // a pseudo-terminal counts none
         ::close(fd);
         if (accepted) {
             QCOMPARE(uint(tio.c_cflag & (CSTOPB | CRTSCTS)), cflags);
