@@ -10,8 +10,8 @@
 
 namespace {
 
-// Open ports live until the application object goes, as the platform would release them at
-// process end; keeping them here lets them close cleanly before Qt shuts down.
+// The lines of every port of this process, held here so that ways out that skip the teardown
+// (a signal, a lost display) still let them go; a port's own close or end lets its lines go.
 std::vector<std::unique_ptr<Line>>& openPorts()
 {
     static std::vector<std::unique_ptr<Line>> ports;
@@ -21,6 +21,11 @@ std::vector<std::unique_ptr<Line>>& openPorts()
         cleanupRegistered = true;
     }
     return ports;
+}
+
+void releaseLine(const Line* line)
+{
+    std::erase_if(openPorts(), [line](const std::unique_ptr<Line>& held) { return held.get() == line; });
 }
 
 std::unique_ptr<Line> makeLine(LineStatus status)
@@ -44,7 +49,7 @@ CComPort::~CComPort()
 {
     for (HANDLE line : m_hPort) {
         if (line)
-            line->wakeOnBytes({});
+            releaseLine(line);
     }
 }
 
@@ -79,7 +84,7 @@ void CComPort::ClosePort(int nPort)
     SelectSlot(nPort);
     const int slot = CurrentSlot();
     if (const HANDLE line = *m_phCurrent) {
-        std::erase_if(openPorts(), [line](const std::unique_ptr<Line>& held) { return held.get() == line; });
+        releaseLine(line);
         *m_phCurrent = INVALID_HANDLE_VALUE;
     }
     m_retryClock[slot].invalidate();

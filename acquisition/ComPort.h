@@ -14,13 +14,14 @@ inline const HANDLE INVALID_HANDLE_VALUE = nullptr;
 class CComPort : public CWnd {
 public:
     CComPort();
-    // Closes no port (they stay open for the life of the process); stops waking its owner.
+    // Lets go of its lines as ClosePort does.
     ~CComPort() override;
 
-    // Opens "COM" + (nPort + 1) at its line rate (9600 unless set otherwise) 8N1 into slot 0
-    // (index 0) or slot 1 (any other index). True when the slot already held a port, or the
-    // port opened and took the line settings. A port that did not open is left to RetryOpen; a
-    // network line connects without waiting, and is open once connected.
+    // Opens "COM" + (nPort + 1) at its line rate (9600 unless set otherwise) and framing (8N1
+    // unless set otherwise) into slot 0 (index 0) or slot 1 (any other index). True when the
+    // slot already held a port, or the port opened and took the line settings. A port that did
+    // not open is left to RetryOpen; a network line connects without waiting, and is open once
+    // connected.
     bool OpenPort(int nPort);
 
     // While nPort's port is not open (its open failed, or the device went away), tries the open

@@ -13,6 +13,8 @@ LineFault faultOf(platform::LineOpenFailure failure)
         return LineFault::PermissionDenied;
     case platform::LineOpenFailure::InUse:
         return LineFault::InUse;
+    case platform::LineOpenFailure::ExclusiveLeftBehind:
+        return LineFault::ExclusiveLeftBehind;
     case platform::LineOpenFailure::NotATerminal:
         return LineFault::NotSerial;
     case platform::LineOpenFailure::Other:
@@ -35,7 +37,7 @@ bool DeviceLine::openDevice(bool purge)
         m_status.detail.clear();
         return false;
     }
-    if (!m_line.open(m_status.device, m_status.baudRate, purge)) {
+    if (!m_line.open(m_status.device, m_status.baudRate, m_status.framing, purge)) {
         m_status.fault = faultOf(m_line.failure());
         m_status.detail = m_line.failureDetail();
         return false;
@@ -44,6 +46,7 @@ bool DeviceLine::openDevice(bool purge)
     m_status.detail.clear();
     m_route = platform::traceDevice(m_status.device);
     m_nodeGone = false;
+    m_droppedBefore = m_status.droppedBytes;
     return true;
 }
 
@@ -77,7 +80,8 @@ void DeviceLine::broke()
         m_status.fault = vanishedFault();
         return;
     }
-    if (m_line.reopen(m_status.baudRate)) {
+    if (m_line.reopen(m_status.baudRate, m_status.framing)) {
+        m_droppedBefore = m_status.droppedBytes;
         m_status.fault = openFault(m_line);
         return;
     }
@@ -89,6 +93,7 @@ qint64 DeviceLine::read(unsigned char* data, qint64 maxSize)
 {
     if (!m_line.isOpen())
         return 0;
+    m_status.droppedBytes = m_droppedBefore + m_line.droppedBytes();
     const qint64 waiting = m_line.bytesWaiting();
     if (waiting < 0) {
         broke();

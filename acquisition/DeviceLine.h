@@ -30,4 +30,5 @@ private:
     // The device's node went away while open: a node made again under the same name is a new one,
     // even where the file system gives it the same number, inode and (coarse) change time.
     bool m_nodeGone = false;
+    quint64 m_droppedBefore = 0;  // dropped by the descriptors before the open one
 };

@@ -54,6 +54,8 @@ QString cause(const LineStatus& status)
         return QStringLiteral("permission denied - add your user to the %1 group").arg(status.detail);
     case LineFault::InUse:
         return QStringLiteral("in use by another program");
+    case LineFault::ExclusiveLeftBehind:
+        return QStringLiteral("held exclusive by a program that has ended - replug it or restart the program that made it");
     case LineFault::NotSerial:
         return QStringLiteral("not a serial device");
     case LineFault::Disconnected:

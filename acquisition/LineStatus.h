@@ -11,6 +11,7 @@ enum class LineFault {
     NotFound,
     PermissionDenied,
     InUse,
+    ExclusiveLeftBehind,  // the exclusive mode of a program that ended (killed) keeps us out
     NotSerial,
     Disconnected,     // went away; taken up again when it comes back
     TerminalClosed,   // a pseudo-terminal went away; its number will be somebody else's

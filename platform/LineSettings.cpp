@@ -4,12 +4,17 @@
 
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
+#include <linux/serial.h>
+
+#include <cstring>
 
 extern "C" int ioctl(int fd, unsigned long request, ...);
 
 namespace platform {
 
 namespace {
+
+static_assert(sizeof(termios2) <= sizeof(TerminalSettings::record));
 
 // The named rates: each goes in by its own constant, so that tools reading the classic record
 // (stty, a terminal program) see the rate; any other goes in as a number under BOTHER.
@@ -31,28 +36,85 @@ tcflag_t rateConstant(qint32 baudRate)
     return BOTHER;
 }
 
+constexpr tcflag_t FRAMING_CFLAGS = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS;
+constexpr tcflag_t FLOW_IFLAGS = IXON | IXOFF;
+
+tcflag_t framingCflags(const SerialFraming& framing)
+{
+    static constexpr tcflag_t SIZES[] = {CS5, CS6, CS7, CS8};
+    tcflag_t flags = SIZES[qBound(5, framing.dataBits, 8) - 5];
+    switch (framing.parity) {
+    case Parity::None:
+        break;
+    case Parity::Even:
+        flags |= PARENB;
+        break;
+    case Parity::Odd:
+        flags |= PARENB | PARODD;
+        break;
+    case Parity::Mark:  // a fixed parity bit: PARODD makes it 1
+        flags |= PARENB | CMSPAR | PARODD;
+        break;
+    case Parity::Space:
+        flags |= PARENB | CMSPAR;
+        break;
+    }
+    if (framing.stopBits == 2)
+        flags |= CSTOPB;
+    if (framing.flow == FlowControl::RtsCts)
+        flags |= CRTSCTS;
+    return flags;
+}
+
+tcflag_t framingIflags(const SerialFraming& framing) { return framing.flow == FlowControl::XonXoff ? FLOW_IFLAGS : 0; }
+
+bool framingHolds(const termios2& tio, const SerialFraming& framing)
+{
+    return (tio.c_cflag & FRAMING_CFLAGS) == framingCflags(framing) && (tio.c_iflag & FLOW_IFLAGS) == framingIflags(framing);
+}
+
 }  // namespace
 
-bool rawLineSettingsHold(int fd)
+bool readTerminalSettings(int fd, TerminalSettings* settings)
 {
     termios2 tio{};
     if (ioctl(fd, TCGETS2, &tio) != 0)
         return false;
-    return !(tio.c_lflag & (ECHO | ECHONL | ICANON | ISIG | IEXTEN)) && !(tio.c_iflag & (ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | PARMRK)) &&
-           (tio.c_cflag & CSIZE) == CS8 && !(tio.c_cflag & (PARENB | CSTOPB)) && tio.c_cc[VMIN] == 0 && tio.c_cc[VTIME] == 0;
+    *settings = {};
+    std::memcpy(settings->record, &tio, sizeof tio);
+    return true;
 }
 
-bool applyRawLineSettings(int fd, qint32 baudRate)
+bool writeTerminalSettings(int fd, const TerminalSettings& settings)
+{
+    termios2 tio{};
+    std::memcpy(&tio, settings.record, sizeof tio);
+    return ioctl(fd, TCSETS2, &tio) == 0;
+}
+
+bool rawLineSettingsHold(int fd, const SerialFraming& framing)
+{
+    termios2 tio{};
+    if (ioctl(fd, TCGETS2, &tio) != 0)
+        return false;
+    return !(tio.c_lflag & (ECHO | ECHONL | ICANON | ISIG | IEXTEN)) && !(tio.c_iflag & (ISTRIP | INLCR | IGNCR | ICRNL | PARMRK)) &&
+           framingHolds(tio, framing) && tio.c_cc[VMIN] == 0 && tio.c_cc[VTIME] == 0;
+}
+
+bool applyRawLineSettings(int fd, qint32 baudRate, const SerialFraming& framing)
 {
     termios2 tio{};
     if (baudRate <= 0 || ioctl(fd, TCGETS2, &tio) != 0)
         return false;
-    tio.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
+    tio.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | FLOW_IFLAGS | IXANY);
+    // A character with a parity or framing error is dropped (by the driver where it can), not
+    // passed on as a wrong byte.
+    tio.c_iflag |= INPCK | IGNPAR | framingIflags(framing);
     tio.c_oflag &= ~tcflag_t(OPOST);
     tio.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     // CIBAUD cleared: input at the output's rate.
-    tio.c_cflag &= ~tcflag_t(CSIZE | PARENB | CSTOPB | CRTSCTS | CBAUD | CIBAUD);
-    tio.c_cflag |= CS8 | CREAD | CLOCAL | rateConstant(baudRate);
+    tio.c_cflag &= ~tcflag_t(FRAMING_CFLAGS | CBAUD | CIBAUD);
+    tio.c_cflag |= framingCflags(framing) | CREAD | CLOCAL | rateConstant(baudRate);
     tio.c_ispeed = speed_t(baudRate);
     tio.c_ospeed = speed_t(baudRate);
     tio.c_cc[VMIN] = 0;
@@ -63,7 +125,16 @@ bool applyRawLineSettings(int fd, qint32 baudRate)
     if (ioctl(fd, TCGETS2, &taken) != 0)
         return false;
     const qint64 off = qint64(taken.c_ospeed) - baudRate;
-    return (taken.c_cflag & CSIZE) == CS8 && !(taken.c_cflag & (PARENB | CSTOPB)) && qAbs(off) * 50 <= baudRate;
+    return framingHolds(taken, framing) && qAbs(off) * 50 <= baudRate;
+}
+
+bool lineErrorCount(int fd, quint64* count)
+{
+    serial_icounter_struct counts{};
+    if (ioctl(fd, TIOCGICOUNT, &counts) != 0)
+        return false;
+    *count = quint64(unsigned(counts.frame)) + quint64(unsigned(counts.parity));
+    return true;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 
 #include "platform/LineSettings.h"
 #include "platform/SerialDevices.h"
+#include "platform/TerminalHolders.h"
 #include "platform/UucpLock.h"
 
 namespace platform {
@@ -28,6 +30,10 @@ namespace {
 
 // How long after an open the maker of a pseudo-terminal may still be setting it up.
 constexpr int MAKER_SETUP_MS = 250;
+// A device being removed may keep its node a moment after its hang-up (udev removes it): looked
+// at again this often, this many times, before the hang-up is left to the next read.
+constexpr int HANG_UP_LOOK_MS = 100;
+constexpr int HANG_UP_LOOKS = 10;
 
 QList<SerialLine*>& openLines()
 {
@@ -61,9 +67,12 @@ bool SerialLine::fail(LineOpenFailure failure, const QString& detail)
     return false;
 }
 
-bool SerialLine::open(const QString& device, qint32 baudRate, bool purge)
+bool SerialLine::open(const QString& device, qint32 baudRate, const SerialFraming& framing, bool purge)
 {
     close();
+    m_baudRate = baudRate;
+    m_framing = framing;
+    m_foundSettingsKept = false;
     m_failure = LineOpenFailure::None;
     m_detail.clear();
     // Links are followed now, not once: a link re-pointed since leads to the new device.
@@ -71,16 +80,18 @@ bool SerialLine::open(const QString& device, qint32 baudRate, bool purge)
     if (!realpath(QFile::encodeName(device).constData(), resolved))
         return fail(errno == EACCES ? LineOpenFailure::NoAccess : LineOpenFailure::NotFound);
     m_names = namesOnTheWay(QFile::encodeName(device), QByteArray(resolved));
-    return openRealPath(purge, false, baudRate);
+    return openRealPath(purge, false);
 }
 
-bool SerialLine::reopen(qint32 baudRate)
+bool SerialLine::reopen(qint32 baudRate, const SerialFraming& framing)
 {
     close();
-    return openRealPath(false, true, baudRate);
+    m_baudRate = baudRate;
+    m_framing = framing;
+    return openRealPath(false, true);
 }
 
-bool SerialLine::openRealPath(bool purge, bool exclusiveModeIsOurs, qint32 baudRate)
+bool SerialLine::openRealPath(bool purge, bool reopening)
 {
     const QByteArray path = m_names.isEmpty() ? QByteArray() : m_names.last();
     m_path = path;
@@ -94,8 +105,12 @@ bool SerialLine::openRealPath(bool purge, bool exclusiveModeIsOurs, qint32 baudR
         const int error = errno;
         if (error == EACCES || error == EPERM)
             return fail(LineOpenFailure::NoAccess, groupName(info.st_gid));
-        if (error == EBUSY)
-            return fail(LineOpenFailure::InUse);
+        if (error == EBUSY) {
+            // Refused by the exclusive mode: a holder that was killed left it set while another
+            // process (the maker of a pseudo-terminal) keeps the terminal.
+            const bool leftBehind = !UucpLock().heldElsewhere(m_names) && !flockHeldOn(path) && !otherProcessHasTerminalOpen(path);
+            return fail(leftBehind ? LineOpenFailure::ExclusiveLeftBehind : LineOpenFailure::InUse);
+        }
         if (meansMissing(error))
             return fail(LineOpenFailure::NotFound);
         return fail(LineOpenFailure::Other, QString::fromLocal8Bit(std::strerror(error)));
@@ -106,11 +121,6 @@ bool SerialLine::openRealPath(bool purge, bool exclusiveModeIsOurs, qint32 baudR
     };
     if (!isatty(fd))
         return refuse(LineOpenFailure::NotATerminal);
-    // The exclusive mode keeps others out only when they lack CAP_SYS_ADMIN: respect it anyway.
-    int exclusive = 0;
-    if (!exclusiveModeIsOurs && ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive)
-        return refuse(LineOpenFailure::InUse);
-
     releaseDeadLinesAt(path);
     // Without a lock folder that may be written to, the line is opened without a lock file.
     auto lock = std::make_unique<UucpLock>();
@@ -118,11 +128,22 @@ bool SerialLine::openRealPath(bool purge, bool exclusiveModeIsOurs, qint32 baudR
         return refuse(LineOpenFailure::InUse);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         return refuse(LineOpenFailure::InUse);
+    // The exclusive mode keeps others out only when they lack CAP_SYS_ADMIN: respect it anyway,
+    // while somebody alive has the terminal open. With no live lock, no flock and no other
+    // holder, it is what a killed holder left behind.
+    int exclusive = 0;
+    if (!reopening && ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive && otherProcessHasTerminalOpen(path, fd))
+        return refuse(LineOpenFailure::InUse);
     ioctl(fd, TIOCEXCL);
 
+    if (!reopening)
+        m_foundSettingsKept = readTerminalSettings(fd, &m_foundSettings);
     if (purge)
         tcflush(fd, TCIOFLUSH);
-    m_settingsAccepted = applyRawLineSettings(fd, baudRate);
+    m_settingsAccepted = applyRawLineSettings(fd, m_baudRate, m_framing);
+    readTerminalSettings(fd, &m_ourSettings);
+    m_countsErrors = lineErrorCount(fd, &m_errorsAtOpen);
+    m_dropped = 0;
     // Best effort: pseudo-terminals and some adapters have no modem lines.
     const int modemLines = TIOCM_DTR | TIOCM_RTS;
     ioctl(fd, TIOCMBIS, &modemLines);
@@ -144,13 +165,33 @@ bool SerialLine::openRealPath(bool purge, bool exclusiveModeIsOurs, qint32 baudR
             wake();
     }, Qt::QueuedConnection);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { m_notifier->setEnabled(false); });
+    // The byte notifier sleeps while the owner is busy or reads no more: hang-ups are watched
+    // apart, through an epoll set, which reports a hang-up even when asked for no events.
+    m_hangUpLooks = 0;
+    m_hangUpFd = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event watched{};
+    if (m_hangUpFd >= 0 && epoll_ctl(m_hangUpFd, EPOLL_CTL_ADD, fd, &watched) == 0) {
+        m_hangUpNotifier = std::make_unique<QSocketNotifier>(m_hangUpFd, QSocketNotifier::Read);
+        // Queued, as the wake it may call.
+        QObject::connect(m_hangUpNotifier.get(), &QSocketNotifier::activated, m_hangUpNotifier.get(), [this] { hungUp(); },
+                         Qt::QueuedConnection);
+        QObject::connect(m_hangUpNotifier.get(), &QSocketNotifier::activated, m_hangUpNotifier.get(),
+                         [this] { m_hangUpNotifier->setEnabled(false); });
+    }
     // A tool that makes a pseudo-terminal (socat) names it by a link first and sets its modes
     // after: a line opened in between is put back to canonical mode, and its bytes stay unread
-    // until a newline comes. The settings are looked at again once that is surely done.
+    // until a newline comes. The settings are looked at again once that is surely done; the
+    // maker's are the ones found, to be given back.
     if (isPseudoTerminal(QFile::decodeName(path))) {
-        QTimer::singleShot(MAKER_SETUP_MS, m_notifier.get(), [this, baudRate] {
-            if (!rawLineSettingsHold(m_fd))
-                m_settingsAccepted = applyRawLineSettings(m_fd, baudRate);
+        QTimer::singleShot(MAKER_SETUP_MS, m_notifier.get(), [this] {
+            TerminalSettings now;
+            if (m_fd < 0 || !readTerminalSettings(m_fd, &now) || now == m_ourSettings)
+                return;
+            m_foundSettings = now;
+            m_foundSettingsKept = true;
+            if (!rawLineSettingsHold(m_fd, m_framing))
+                m_settingsAccepted = applyRawLineSettings(m_fd, m_baudRate, m_framing);
+            readTerminalSettings(m_fd, &m_ourSettings);
         });
     }
     openLines().append(this);
@@ -159,15 +200,55 @@ bool SerialLine::openRealPath(bool purge, bool exclusiveModeIsOurs, qint32 baudR
 
 void SerialLine::close()
 {
+    letGo();
+    m_lostDevice = false;
+    m_wake = nullptr;
+    m_notifier.reset();
+    m_hangUpNotifier.reset();
+}
+
+void SerialLine::letGo()
+{
     if (m_fd < 0)
         return;
     openLines().removeOne(this);
-    m_wake = nullptr;
-    m_notifier.reset();
+    if (m_notifier)
+        m_notifier->setEnabled(false);
+    if (m_hangUpNotifier)
+        m_hangUpNotifier->setEnabled(false);
+    if (m_foundSettingsKept)
+        writeTerminalSettings(m_fd, m_foundSettings);
     ioctl(m_fd, TIOCNXCL);  // the mode outlives this descriptor while others hold the terminal
     ::close(m_fd);          // and with it the flock
     m_fd = -1;
+    if (m_hangUpFd >= 0)
+        ::close(m_hangUpFd);
+    m_hangUpFd = -1;
     m_lock.reset();
+}
+
+void SerialLine::hungUp()
+{
+    if (m_fd < 0)
+        return;
+    if (deviceStillThere()) {
+        // A hang-up that leaves the device is the reader's to meet: it opens the line again.
+        if (++m_hangUpLooks < HANG_UP_LOOKS)
+            QTimer::singleShot(HANG_UP_LOOK_MS, m_hangUpNotifier.get(), [this] { hungUp(); });
+        return;
+    }
+    loseDevice();
+    const std::function<void()> wake = std::move(m_wake);
+    m_wake = nullptr;
+    if (wake)
+        wake();
+}
+
+void SerialLine::loseDevice()
+{
+    droppedBytes();
+    letGo();
+    m_lostDevice = true;
 }
 
 void SerialLine::releaseDeadLinesAt(const QByteArray& path)
@@ -175,7 +256,7 @@ void SerialLine::releaseDeadLinesAt(const QByteArray& path)
     const QList<SerialLine*> lines = openLines();
     for (SerialLine* line : lines) {
         if (line != this && line->m_path == path && !line->deviceStillThere())
-            line->close();
+            line->loseDevice();
     }
 }
 
@@ -209,6 +290,14 @@ qint64 SerialLine::read(char* data, qint64 maxSize)
         if (errno != EINTR)
             return -1;
     }
+}
+
+quint64 SerialLine::droppedBytes()
+{
+    quint64 errors = 0;
+    if (m_fd >= 0 && m_countsErrors && lineErrorCount(m_fd, &errors))
+        m_dropped = errors > m_errorsAtOpen ? errors - m_errorsAtOpen : 0;
+    return m_dropped;
 }
 
 bool SerialLine::deviceStillThere() const

@@ -185,6 +185,23 @@ bool UucpLock::lockedByHolder(const QByteArray& folder, dev_t device) const
 UucpLock::Outcome UucpLock::take(const QList<QByteArray>& names)
 {
     release();
+    QByteArray writable;
+    const Outcome outcome = survey(names, &writable);
+    if (outcome != Outcome::Taken)
+        return outcome;
+    if (writable.isEmpty())
+        return Outcome::NoLockFolder;
+    return write(writable, writable + '/' + lockName(names.last()));
+}
+
+bool UucpLock::heldElsewhere(const QList<QByteArray>& names) const
+{
+    QByteArray writable;
+    return survey(names, &writable) == Outcome::InUse;
+}
+
+UucpLock::Outcome UucpLock::survey(const QList<QByteArray>& names, QByteArray* writable) const
+{
     if (names.isEmpty())
         return Outcome::NoLockFolder;
     QList<QByteArray> lockNames;
@@ -198,7 +215,6 @@ UucpLock::Outcome UucpLock::take(const QList<QByteArray>& names)
     struct stat device {};
     if (stat(names.last().constData(), &device) != 0)
         return Outcome::NoLockFolder;
-    QByteArray writable;
     QList<QByteArray> seen;  // on current systems /var/lock leads to /run/lock
     for (const QByteArray& folder : m_folders) {
         char real[PATH_MAX];
@@ -211,12 +227,10 @@ UucpLock::Outcome UucpLock::take(const QList<QByteArray>& names)
         }
         if (lockedByHolder(folder, device.st_rdev))
             return Outcome::InUse;
-        if (writable.isEmpty() && access(folder.constData(), W_OK) == 0)
-            writable = folder;
+        if (writable->isEmpty() && access(folder.constData(), W_OK) == 0)
+            *writable = folder;
     }
-    if (writable.isEmpty())
-        return Outcome::NoLockFolder;
-    return write(writable, writable + '/' + lockName(names.last()));
+    return Outcome::Taken;
 }
 
 UucpLock::Outcome UucpLock::write(const QByteArray& folder, const QByteArray& lockPath)

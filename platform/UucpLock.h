@@ -33,6 +33,8 @@ public:
     // Looks for a live holder under each of names (see namesOnTheWay) and under the device-number
     // name of the last one; with none found, writes this process's lock for the last one.
     Outcome take(const QList<QByteArray>& names);
+    // A live holder's lock stands under one of names, as take() looks for one; nothing is written.
+    bool heldElsewhere(const QList<QByteArray>& names) const;
     // Removes this process's lock file, if it is still the one written.
     void release();
 
@@ -41,6 +43,9 @@ public:
     static QByteArray lockName(const QByteArray& realPath);
 
 private:
+    // InUse where take() finds a holder; else Taken, with the first lock folder that may be
+    // written to in writable (empty where none may); NoLockFolder where names lead nowhere.
+    Outcome survey(const QList<QByteArray>& names, QByteArray* writable) const;
     // A live holder's lock, or one that may be: unreadable, or naming no PID while still young.
     // node: the lock file judged, 0 where there is none.
     bool heldByOther(const QByteArray& lockPath, ino_t* node = nullptr) const;

@@ -6,9 +6,11 @@
 //         QSKIP(kNoPseudoTerminals);
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QString>
 #include <QThread>
 #include <memory>
+#include <vector>
 
 #include "PseudoTerminal.h"
 #include "acquisition/PortNames.h"
@@ -19,10 +21,24 @@ enum class PtyRole { Device, Com1 };
 
 inline QString SlavePath(const PseudoTerminal& pty) { return QString::fromStdString(pty.slavePath()); }
 
-// A new pseudo-terminal, or none where the machine offers none.
+// A lock file names the terminal's number: one left by a program that held an earlier terminal
+// under that number, and still alive or never cleaned up.
+inline bool LockNamesTerminal(const PseudoTerminal& pty)
+{
+    const QString name = QStringLiteral("LCK..") + SlavePath(pty).mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
+    return QFileInfo::exists(QStringLiteral("/run/lock/") + name) || QFileInfo::exists(QStringLiteral("/var/lock/") + name);
+}
+
+// A new pseudo-terminal whose number no lock file names (whatever other programs left behind),
+// or none where the machine offers none.
 inline std::unique_ptr<PseudoTerminal> OpenPseudoTerminal(PtyRole role = PtyRole::Device)
 {
+    std::vector<std::unique_ptr<PseudoTerminal>> named;  // held aside, so that the next is another number
     auto pty = std::make_unique<PseudoTerminal>();
+    while (pty->isOpen() && LockNamesTerminal(*pty) && named.size() < 100) {
+        named.push_back(std::move(pty));
+        pty = std::make_unique<PseudoTerminal>();
+    }
     if (!pty->isOpen())
         return nullptr;
     if (role == PtyRole::Com1)

@@ -6,9 +6,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -56,28 +58,127 @@ bool waitUntilGone(CComPort& port)
 }
 
 // Opens pseudo-terminals until one gets the given path. The kernel hands out the lowest free
-// number, so holding the others leads there; a higher number means somebody else holds it for
-// now, and the search starts over.
+// number, so holding the lower ones leads there; a higher number means somebody else holds it
+// for now (other programs open terminals all the time), and it is asked for again shortly.
 std::unique_ptr<PseudoTerminal> terminalAt(const std::string& wanted)
 {
     const auto number = [](const std::string& slave) { return QString::fromStdString(slave).section('/', -1).toInt(); };
-    std::vector<std::unique_ptr<PseudoTerminal>> held;
+    std::vector<std::unique_ptr<PseudoTerminal>> lower;
     QDeadlineTimer deadline(kDeadlineMs);
-    while (!deadline.hasExpired() && held.size() < 1000) {
+    while (!deadline.hasExpired() && lower.size() < 1000) {
         auto pty = std::make_unique<PseudoTerminal>();
         if (!pty->isOpen())
             return nullptr;
         if (pty->slavePath() == wanted)
             return pty;
-        if (number(pty->slavePath()) > number(wanted)) {
-            held.clear();
-            QTest::qWait(20);
-            continue;
-        }
-        held.push_back(std::move(pty));
+        if (number(pty->slavePath()) < number(wanted))
+            lower.push_back(std::move(pty));
+        else
+            QThread::msleep(1);
     }
     return nullptr;
 }
+
+// Where this program writes its lock for a terminal: "LCK.." and the path after /dev/, each "/"
+// made "_" (LCK..pts_3). Empty where the lock folder may not be written, and no lock is taken.
+QByteArray ownLockPath(const PseudoTerminal& pty)
+{
+    if (access("/run/lock", W_OK) != 0)
+        return {};
+    return "/run/lock/LCK.." + QByteArray::fromStdString(pty.slavePath()).mid(5).replace('/', '_');
+}
+
+// This process has the device at path open (a descriptor that only names it, O_PATH, aside).
+bool holdsDevice(const std::string& path)
+{
+    const QString device = QString::fromStdString(path);
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& entry : descriptors.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = entry.symLinkTarget();
+        if (target != device && !target.startsWith(device + ' '))
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + entry.fileName());
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        // "pos:\t0\nflags:\t0100002\n..."
+        const QString flags = QString::fromLatin1(info.readAll()).section(QLatin1Char('\n'), 1, 1).section(QLatin1Char('\t'), 1);
+        if (!(flags.toUInt(nullptr, 8) & O_PATH))
+            return true;
+    }
+    return false;
+}
+
+termios settingsOf(const std::string& device)
+{
+    termios tio{};
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        tcgetattr(fd, &tio);
+        ::close(fd);
+    }
+    return tio;
+}
+
+QByteArray bytesOf(const termios& tio) { return QByteArray(reinterpret_cast<const char*>(&tio), sizeof tio); }
+
+// A terminal program in a process of its own: it opens the device, takes its exclusive mode and,
+// if asked, writes its lock file, until it is killed with SIGKILL (and lets go of nothing).
+class HolderProcess {
+public:
+    HolderProcess(const std::string& device, const QByteArray& lockPath) : m_lockPath(lockPath)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        char content[16];
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            bool held = fd >= 0 && ioctl(fd, TIOCEXCL) == 0;
+            if (held && !lockPath.isEmpty()) {
+                const int size = std::snprintf(content, sizeof content, "%10d\n", int(getpid()));
+                const int lock = ::open(lockPath.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                held = lock >= 0 && ::write(lock, content, size_t(size)) == size;
+            }
+            const char answer = held ? '1' : '0';
+            if (::write(ready[1], &answer, 1) != 1)
+                _exit(1);
+            for (;;)
+                pause();
+        }
+        ::close(ready[1]);
+        char answer = '0';
+        m_held = m_pid > 0 && ::read(ready[0], &answer, 1) == 1 && answer == '1';
+        ::close(ready[0]);
+    }
+    ~HolderProcess()
+    {
+        kill();
+        // Its lock, unless taken over since.
+        QFile lock(QString::fromLocal8Bit(m_lockPath));
+        if (!m_lockPath.isEmpty() && lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed() == QByteArray::number(m_killed))
+            QFile::remove(lock.fileName());
+    }
+
+    bool held() const { return m_held; }
+
+    void kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_killed = m_pid;
+        m_pid = -1;
+    }
+
+private:
+    QByteArray m_lockPath;
+    pid_t m_pid = -1;
+    pid_t m_killed = -1;
+    bool m_held = false;
+};
 
 // Ticks until the port has taken up its line, as the program's retries would.
 bool waitUntilOpen(CComPort& port)
@@ -183,6 +284,7 @@ private slots:
         for (const char* name : {"COM1", "COM2", "COM3"}) {
             SetPortDevice(name, {});
             SetPortBaudRate(name, 0);
+            SetPortFraming(name, {});
         }
     }
 
@@ -531,13 +633,13 @@ private slots:
         QVERIFY(QFile::link(path(*m_pty), link));
 
         std::unique_ptr<OtherHolder> other;
-        CComPort ours;
+        auto ours = std::make_unique<CComPort>();
         if (holder >= 0) {
             other = std::make_unique<OtherHolder>(OtherHolder::Kind(holder), m_pty->slavePath(), holderThroughLink ? linkName : QString());
             QVERIFY(other->held());
         } else {
             SetPortDevice("COM1", holderThroughLink ? link : path(*m_pty));
-            QVERIFY(ours.OpenPort(0));
+            QVERIFY(ours->OpenPort(0));
         }
         const QString device = throughLink ? link : path(*m_pty);
         SetPortDevice("COM1", device);
@@ -555,22 +657,34 @@ private slots:
         QCOMPARE(port.GetLineStatus(0).fault, LineFault::InUse);
         if (holder == OtherHolder::ExclusiveFlock)
             QCOMPARE(other->drain(), QByteArray("held"));
-        if (!other)
-            return;  // a reader of ours keeps its line for the life of the process
 
-        other->release();
+        if (other)
+            other->release();
+        ours.reset();  // a port of ours lets go when it goes
         QVERIFY(waitUntilOpen(port));
         QVERIFY(m_pty->write("free"));
         QCOMPARE(readUntil(port, 4), QByteArray("free"));
     }
 
-    // Letting go of a line frees it for others at once (lock file, flock, exclusive mode), and
-    // the slot stays empty: no retry takes it up again behind the user's back.
+    // Letting go of a line frees it for others at once (lock file, flock, exclusive mode), by
+    // ClosePort or by the port's end; after ClosePort the slot stays empty: no retry takes it up
+    // again behind the user's back.
+    void closePortLetsGoAtOnce_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("ClosePort") << false;
+        QTest::newRow("port destroyed") << true;
+    }
+
     void closePortLetsGoAtOnce()
     {
-        CComPort port;
-        QVERIFY(port.OpenPort(0));
-        port.ClosePort(0);
+        QFETCH(bool, destroyed);
+        auto port = std::make_unique<CComPort>();
+        QVERIFY(port->OpenPort(0));
+        if (destroyed)
+            port.reset();
+        else
+            port->ClosePort(0);
         OtherHolder flock(OtherHolder::ExclusiveFlock, m_pty->slavePath());
         QVERIFY(flock.held());
         flock.release();
@@ -583,17 +697,190 @@ private slots:
         QCOMPARE(ioctl(fd, TIOCGEXCL, &exclusive), 0);
         ::close(fd);
         QCOMPARE(exclusive, 0);
+        if (destroyed)
+            return;
 
         unsigned char* data = nullptr;
         QVERIFY(m_pty->write("after"));
         for (int i = 0; i < 12; ++i) {
             QTest::qWait(50);
-            QCOMPARE(tick(port, &data), -1);
+            QCOMPARE(tick(*port, &data), -1);
         }
-        QVERIFY(!port.HoldsPort(0));
-        QVERIFY(port.OpenPort(0));  // purges what came while it was let go, as any open does
+        QVERIFY(!port->HoldsPort(0));
+        QVERIFY(port->OpenPort(0));  // purges what came while it was let go, as any open does
         QVERIFY(m_pty->write("again"));
-        QCOMPARE(readUntil(port, 5), QByteArray("again"));
+        QCOMPARE(readUntil(*port, 5), QByteArray("again"));
+    }
+
+    // A device that goes away is let go the moment that is seen, though nothing reads it (the
+    // view reads no more, or another slot is shown): its lock file is not left to stand in the way
+    // of whoever gets the terminal's number next. The state follows at the next read.
+    void goneDeviceIsLetGoUnread()
+    {
+        const QByteArray lock = ownLockPath(*m_pty);
+        CComPort port;
+        QVERIFY(port.OpenPort(0));
+        QVERIFY(lock.isEmpty() || QFile::exists(QString::fromLocal8Bit(lock)));
+        const std::string slave = m_pty->slavePath();
+        m_pty->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!holdsDevice(slave), kDeadlineMs);  // the event loop runs; nothing reads
+        QVERIFY(lock.isEmpty() || !QFile::exists(QString::fromLocal8Bit(lock)));
+        QVERIFY(waitUntilGone(port));
+        QCOMPARE(port.GetLineStatus(0).fault, LineFault::TerminalClosed);
+    }
+
+    // The terminal's settings found at the open (here unusual ones: 2400 baud, 2 stop bits,
+    // canonical mode with echo and XON/XOFF) are what it has again after the close, by ClosePort
+    // or by the port's end; meanwhile it is raw at the port's rate. A pseudo-terminal always
+    // keeps 8 data bits without parity.
+    void settingsGivenBack_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("ClosePort") << false;
+        QTest::newRow("port destroyed") << true;
+    }
+
+    void settingsGivenBack()
+    {
+        QFETCH(bool, destroyed);
+        const std::string slave = m_pty->slavePath();
+        {
+            const int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            QVERIFY(fd >= 0);
+            termios tio{};
+            QCOMPARE(tcgetattr(fd, &tio), 0);
+            cfsetspeed(&tio, B2400);
+            tio.c_cflag |= CSTOPB;
+            tio.c_lflag |= ICANON | ECHO | ECHOE;
+            tio.c_iflag |= ICRNL | IXON;
+            tio.c_cc[VMIN] = 1;
+            QCOMPARE(tcsetattr(fd, TCSANOW, &tio), 0);
+            ::close(fd);
+        }
+        const termios before = settingsOf(slave);
+        QCOMPARE(cfgetispeed(&before), speed_t(B2400));
+        QVERIFY(before.c_lflag & ICANON);
+
+        SetPortBaudRate("COM1", 115200);
+        auto port = std::make_unique<CComPort>();
+        QVERIFY(port->OpenPort(0));
+        const termios during = settingsOf(slave);
+        QCOMPARE(cfgetispeed(&during), speed_t(B115200));
+        QCOMPARE(during.c_lflag & (ICANON | ECHO), tcflag_t(0));
+        QCOMPARE(during.c_iflag & (ICRNL | IXON), tcflag_t(0));
+        QCOMPARE(during.c_cflag & (CSIZE | CSTOPB), tcflag_t(CS8));
+        QCOMPARE(int(during.c_cc[VMIN]), 0);
+
+        if (destroyed)
+            port.reset();
+        else
+            port->ClosePort(0);
+        QCOMPARE(bytesOf(settingsOf(slave)), bytesOf(before));
+    }
+
+    // A framing the driver takes is in force and named in the state; one it does not take (a
+    // pseudo-terminal keeps 8 data bits without parity) is refused, and the line read as it is.
+    void framing_data()
+    {
+        QTest::addColumn<int>("dataBits");
+        QTest::addColumn<int>("parity");
+        QTest::addColumn<int>("stopBits");
+        QTest::addColumn<int>("flow");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("8N2") << 8 << int(platform::Parity::None) << 2 << int(platform::FlowControl::None) << "open at 9600 baud 8N2";
+        QTest::newRow("8N1 RTS/CTS") << 8 << int(platform::Parity::None) << 1 << int(platform::FlowControl::RtsCts)
+                                     << "open at 9600 baud 8N1 RTS/CTS";
+        QTest::newRow("7E1, refused") << 7 << int(platform::Parity::Even) << 1 << int(platform::FlowControl::None)
+                                      << "the driver refused 9600 baud 7E1 - reading with its own settings";
+    }
+
+    void framing()
+    {
+        QFETCH(int, dataBits);
+        QFETCH(int, parity);
+        QFETCH(int, stopBits);
+        QFETCH(int, flow);
+        QFETCH(QString, cause);
+        SetPortFraming("COM1", {dataBits, platform::Parity(parity), stopBits, platform::FlowControl(flow)});
+        CComPort port;
+        port.OpenPort(0);
+        QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): %2").arg(path(*m_pty), cause));
+        QVERIFY(m_pty->write("read"));
+        QCOMPARE(readUntil(port, 4), QByteArray("read"));
+        QCOMPARE(port.GetLineStatus(0).droppedBytes, quint64(0));  // a pseudo-terminal counts no errors
+    }
+
+    // A terminal program killed with SIGKILL leaves the terminal's exclusive mode set while the
+    // terminal's maker (here the test, as socat) keeps it, and its lock file with a dead PID. With
+    // nobody alive holding the line it is taken at once where the system lets this process open
+    // an exclusive terminal (root), and otherwise the cause is named; while somebody alive still
+    // has it open, it is in use.
+    void killedHolder_data()
+    {
+        QTest::addColumn<bool>("lockFile");
+        QTest::addColumn<bool>("killed");
+        QTest::addColumn<bool>("otherReader");
+        QTest::addColumn<bool>("asUser");  // opened by a user without privileges, who cannot clear the mode
+        QTest::addColumn<int>("fault");
+        const int taken = int(geteuid() == 0 ? LineFault::None : LineFault::ExclusiveLeftBehind);
+        const int named = int(LineFault::ExclusiveLeftBehind);
+        QTest::newRow("killed, with its lock file") << true << true << false << false << taken;
+        QTest::newRow("killed, exclusive mode only") << false << true << false << false << taken;
+        QTest::newRow("killed, opened by a user") << true << true << false << true << named;
+        QTest::newRow("alive, exclusive mode only") << false << false << false << false << int(LineFault::InUse);
+        QTest::newRow("killed, another reader has it open") << true << true << true << false << int(LineFault::InUse);
+    }
+
+    void killedHolder()
+    {
+        QFETCH(bool, lockFile);
+        QFETCH(bool, killed);
+        QFETCH(bool, otherReader);
+        QFETCH(bool, asUser);
+        QFETCH(int, fault);
+        HolderProcess holder(m_pty->slavePath(), lockFile ? ownLockPath(*m_pty) : QByteArray());
+        QVERIFY(holder.held());
+        if (killed)
+            holder.kill();
+        if (asUser && geteuid() == 0) {
+            // A process of this test that gave up root, as a user's program runs.
+            QVERIFY(chmod(m_pty->slavePath().c_str(), 0666) == 0);
+            const pid_t user = fork();
+            if (user == 0) {
+                if (setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(100);
+                CComPort port;
+                port.OpenPort(0);
+                _exit(int(port.GetLineStatus(0).fault));
+            }
+            int status = 0;
+            QCOMPARE(waitpid(user, &status, 0), user);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), fault);
+            return;
+        }
+        const int reader = otherReader ? ::open(m_pty->slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK) : -1;
+        CComPort port;
+        port.OpenPort(0);
+        if (reader >= 0)
+            ::close(reader);
+        QCOMPARE(int(port.GetLineStatus(0).fault), fault);
+        if (fault == int(LineFault::ExclusiveLeftBehind)) {
+            QCOMPARE(DescribeLine(port.GetLineStatus(0)),
+                     QStringLiteral("COM1 (%1): held exclusive by a program that has ended - replug it or restart the program that made it")
+                         .arg(path(*m_pty)));
+        }
+        if (fault != int(LineFault::None))
+            return;
+        QVERIFY(m_pty->write("mine"));
+        QCOMPARE(readUntil(port, 4), QByteArray("mine"));
+        port.ClosePort(0);
+        const int fd = ::open(m_pty->slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(fd >= 0);
+        int exclusive = 1;
+        QCOMPARE(ioctl(fd, TIOCGEXCL, &exclusive), 0);
+        ::close(fd);
+        QCOMPARE(exclusive, 0);  // cleared with this program's own
     }
 
     // A hang-up breaks the open descriptor while the device stays where it was: the line is

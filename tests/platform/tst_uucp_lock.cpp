@@ -254,7 +254,7 @@ private slots:
         const ino_t node = nodeOf(lock);
 
         SerialLine line;
-        const bool opened = line.open(deviceName(openedBy), 9600, true);
+        const bool opened = line.open(deviceName(openedBy), 9600, {}, true);
         QCOMPARE(opened, !inUse);
         if (inUse) {
             QCOMPARE(line.failure(), LineOpenFailure::InUse);
@@ -278,7 +278,7 @@ private slots:
     {
         const QByteArray lock = lockPathFor("device");
         SerialLine line;
-        QVERIFY(line.open(deviceName("link"), 9600, true));
+        QVERIFY(line.open(deviceName("link"), 9600, {}, true));
         QCOMPARE(readAll(lock), QByteArray::number(getpid()).rightJustified(10, ' ') + '\n');
         struct stat info {};
         QVERIFY(stat(lock.constData(), &info) == 0);
@@ -300,7 +300,7 @@ private slots:
         OtherLock left(lock, content("%10d\\n", getpid()));
         QVERIFY(left.written());
         SerialLine line;
-        QVERIFY(line.open(deviceName("device"), 9600, true));
+        QVERIFY(line.open(deviceName("device"), 9600, {}, true));
     }
 };
 
