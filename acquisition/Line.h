@@ -28,8 +28,9 @@ public:
     // Takes up to maxSize samples, never waiting; -1 when the line broke just now (the status
     // says why), so that the retry clock starts again.
     virtual qint64 read(unsigned char* data, qint64 maxSize) = 0;
-    // While set, wake is called once samples may be waiting or the line broke; the line then
-    // sleeps no more until it is set again. An empty function disarms.
+    // While set, wake is called once samples may be waiting or the line broke (a network line
+    // under way: once it connected or gave up); the line then sleeps no more until it is set
+    // again. An empty function disarms.
     virtual void wakeOnBytes(std::function<void()> wake) = 0;
 
 protected:

@@ -1,10 +1,6 @@
 // Choosing the line in the window: the old line let go at once, the new one read at its rate
 // and kept for the next start; leaving the chooser changes nothing.
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -13,6 +9,7 @@
 #include <QStatusBar>
 
 #include "AppFixture.h"
+#include "HeldLine.h"
 #include "PseudoTerminal.h"
 #include "acquisition/LineRecorder.h"
 #include "acquisition/PortNames.h"
@@ -23,23 +20,6 @@
 namespace {
 
 constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
-
-// Whether the device is held as serial tools hold one: by its lock file ("LCK.." and the path
-// after /dev/, "/" made "_"; where the lock folder may be written), its exclusive mode or an
-// exclusive flock.
-bool held(const PseudoTerminal& pty)
-{
-    QString lockName = QString::fromStdString(pty.slavePath()).mid(5);
-    lockName.replace(QLatin1Char('/'), QLatin1Char('_'));
-    if (QFileInfo::exists(QStringLiteral("/run/lock/LCK..") + lockName))
-        return true;
-    const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return true;
-    const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return locked;
-}
 
 CLineChooser* openChooser(CMainFrame* frame)
 {
@@ -104,8 +84,8 @@ private slots:
         QVERIFY(app->initResult);
         CMainFrame* frame = app->Frame();
         QCOMPARE(frame->GetMessageText(), QStringLiteral("Ready"));
-        QVERIFY(held(*m_first));
-        QVERIFY(!held(*m_second));
+        QVERIFY(LineHeld(*m_first));
+        QVERIFY(!LineHeld(*m_second));
         QTRY_VERIFY_WITH_TIMEOUT(viewSleeps(frame), kDeadlineMs);
 
         CLineChooser* chooser = openChooser(frame);
@@ -113,8 +93,8 @@ private slots:
         QCOMPARE(chooser->findChild<QLineEdit*>(QStringLiteral("address"))->text(), QString::fromStdString(m_first->slavePath()));
         typeLine(chooser, board, QStringLiteral("115200"));
         QTest::keyClick(chooser->findChild<QLineEdit*>(QStringLiteral("address")), Qt::Key_Return);
-        QVERIFY(!held(*m_first));
-        QVERIFY(held(*m_second));
+        QVERIFY(!LineHeld(*m_first));
+        QVERIFY(LineHeld(*m_second));
         QCOMPARE(m_second->lineRate(), 115200);
         QCOMPARE(frame->GetMessageText(), QStringLiteral("Ready"));
         QCOMPARE(SerialDeviceForPortName(QStringLiteral("COM1")), board);
@@ -176,8 +156,8 @@ private slots:
         else
             QTest::keyClick(chooser->findChild<QLineEdit*>(QStringLiteral("address")), Qt::Key_Escape);
         QVERIFY(!chooser->isVisible());
-        QVERIFY(held(*m_first));
-        QVERIFY(!held(*m_second));
+        QVERIFY(LineHeld(*m_first));
+        QVERIFY(!LineHeld(*m_second));
         QCOMPARE(SerialDeviceForPortName(QStringLiteral("COM1")), first);
         QCOMPARE(SerialBaudRateForPortName(QStringLiteral("COM1")), 9600);
         QCOMPARE(keptLine(box), kept);
@@ -198,7 +178,7 @@ private slots:
         QVERIFY(chooser);
         typeLine(chooser, missing);
         QTest::keyClick(chooser->findChild<QLineEdit*>(QStringLiteral("address")), Qt::Key_Return);
-        QVERIFY(!held(*m_first));
+        QVERIFY(!LineHeld(*m_first));
         QCOMPARE(frame->GetMessageText(), QStringLiteral("COM1 (%1): not found").arg(missing));
         QVERIFY(app->messages.isEmpty());
         QCOMPARE(keptLine(box), missing);

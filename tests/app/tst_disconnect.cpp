@@ -2,17 +2,13 @@
 // opens while the line is read stays on screen: the line is let go, and the message pane says how
 // to read it again.
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <QDragEnterEvent>
 #include <QMimeData>
-#include <cstring>
 #include <QUrl>
+#include <cstring>
 
 #include "AppFixture.h"
+#include "HeldLine.h"
 #include "PseudoTerminal.h"
 #include "acquisition/LineRecorder.h"
 #include "acquisition/PortNames.h"
@@ -23,22 +19,6 @@
 namespace {
 
 constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
-
-// Whether another program could take the device now: no lock file, no exclusive mode, no flock.
-bool free(const PseudoTerminal& pty)
-{
-    QString lockName = QString::fromStdString(pty.slavePath()).mid(5);
-    lockName.replace(QLatin1Char('/'), QLatin1Char('_'));
-    if (QFileInfo::exists(QStringLiteral("/run/lock/LCK..") + lockName))
-        return false;
-    const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    int exclusive = 0;
-    const bool taken = flock(fd, LOCK_EX | LOCK_NB) == 0 && ioctl(fd, TIOCGEXCL, &exclusive) == 0 && !exclusive;
-    ::close(fd);
-    return taken;
-}
 
 // The store's first bytes, where a capture's samples go.
 QByteArray storeStart(int count) { return QByteArray(reinterpret_cast<const char*>(g_samples), count); }
@@ -88,11 +68,11 @@ private slots:
         auto* view = dynamic_cast<CKivrelView*>(frame->GetActiveView());
         QAction* connect = frame->GetCommandAction(ID_LINE_CONNECT);
         QCOMPARE(connect->text(), QStringLiteral("&Disconnect\tCtrl+D"));
-        QVERIFY(!free(*m_pty));
+        QVERIFY(LineHeld(*m_pty));
         QVERIFY(LineRecording().Start(box.path(QStringLiteral("line.wav")), 960, 0));
 
         QVERIFY(frame->SendCommand(ID_LINE_CONNECT));
-        QVERIFY(free(*m_pty));
+        QVERIFY(!LineHeld(*m_pty));
         QVERIFY(!LineRecording().IsRecording());
         QVERIFY(!view->IsConnected());
         frame->UpdateCommandUI();
@@ -103,7 +83,7 @@ private slots:
         QCOMPARE(g_writeIndex, 0);
 
         QVERIFY(frame->SendCommand(ID_LINE_CONNECT));
-        QVERIFY(!free(*m_pty));
+        QVERIFY(LineHeld(*m_pty));
         QCOMPARE(frame->GetMessageText(), QStringLiteral("Ready"));
         frame->UpdateCommandUI();
         QCOMPARE(connect->text(), QStringLiteral("&Disconnect\tCtrl+D"));
@@ -143,7 +123,7 @@ private slots:
             dropOnWindow(frame, capture);
         }
         QTRY_COMPARE_WITH_TIMEOUT(frame->GetActiveDocument()->GetPathName(), capture, kDeadlineMs);
-        QVERIFY(free(*m_pty));
+        QVERIFY(!LineHeld(*m_pty));
         QCOMPARE(frame->GetMessageText(), QStringLiteral("Disconnected - showing kept.bin; Line > Connect (Ctrl+D) to read COM1 again"));
         QVERIFY(m_pty->write("\xAA\xBB\xCC\xDD"));
         QTest::qWait(200);

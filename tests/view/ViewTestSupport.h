@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the view tests: a view with its own window, rendered offscreen into an image.
 
+#include <QEvent>
 #include <QImage>
 #include <QtMath>
 #include <QWidget>
@@ -9,6 +10,20 @@
 
 #include "acquisition/SampleStore.h"
 #include "view/KivrelView.h"
+
+// Counts the paints that reach the view's window.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 // The store as it is at process start.
 inline void ResetSampleStore()

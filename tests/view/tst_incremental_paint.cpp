@@ -8,19 +8,6 @@
 
 namespace {
 
-// Counts the paints that reach the view's window.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 // The full paint cycle on a surface of its own, at the resolution the view paints at: the grey
 // fill of the client rectangle, then the whole plot.
 QImage FullComposition(CKivrelView& view, QSize size)

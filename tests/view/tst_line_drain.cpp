@@ -13,19 +13,6 @@ namespace {
 
 constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
 
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 QByteArray Pattern(int size, int seed)
 {
     QByteArray bytes(size, '\0');

@@ -15,20 +15,6 @@ constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
 
 const QString VIEW_TEXT = QStringLiteral("SCAN RS232 COM1 and draw it");
 
-// Counts the paints that reach the view's window.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 QByteArray Pattern(int size)
 {
     QByteArray bytes(size, '\0');
