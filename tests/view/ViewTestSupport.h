@@ -1,10 +1,12 @@
 #pragma once
 // Shared by the view tests: a view with its own window, rendered offscreen into an image.
 
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QImage>
 #include <QtMath>
 #include <QWidget>
+#include <QtTest>
 #include <cstring>
 #include <memory>
 
@@ -24,6 +26,29 @@ protected:
         return false;
     }
 };
+
+// Shows widget at 1920 x 300 with counter counting its paints, and waits until the paints of
+// showing it have passed (until none came for a while: a busy machine delivers them late); the
+// count then starts from zero. False when the window never showed or painted.
+inline bool ShowCountingPaints(QWidget* widget, PaintCounter& counter, int deadlineMs)
+{
+    widget->resize(1920, 300);
+    widget->installEventFilter(&counter);
+    widget->show();
+    if (!QTest::qWaitForWindowExposed(widget))
+        return false;
+    QDeadlineTimer deadline(deadlineMs);
+    while (counter.paints == 0 && !deadline.hasExpired())
+        QTest::qWait(10);
+    if (counter.paints == 0)
+        return false;
+    for (int seen = -1; seen != counter.paints && !deadline.hasExpired();) {
+        seen = counter.paints;
+        QTest::qWait(200);
+    }
+    counter.paints = 0;
+    return true;
+}
 
 // The store as it is at process start.
 inline void ResetSampleStore()

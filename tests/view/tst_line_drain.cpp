@@ -31,20 +31,7 @@ class TestLineDrain : public QObject {
     PaintCounter m_counter;
 
     // Shows the view and lets the paints of showing it pass.
-    void ShowView()
-    {
-        QWidget* widget = m_view->GetSafeWidget();
-        widget->resize(1920, 300);
-        widget->installEventFilter(&m_counter);
-        widget->show();
-        QVERIFY(QTest::qWaitForWindowExposed(widget));
-        QTRY_VERIFY_WITH_TIMEOUT(m_counter.paints > 0, kDeadlineMs);
-        for (int seen = -1; seen != m_counter.paints;) {
-            seen = m_counter.paints;
-            QTest::qWait(200);
-        }
-        m_counter.paints = 0;
-    }
+    void ShowView() { QVERIFY(ShowCountingPaints(m_view->GetSafeWidget(), m_counter, kDeadlineMs)); }
 
     // Writes bytes and ticks until the view took them all (a tick reads until nothing waits).
     bool Tick(const QByteArray& bytes)

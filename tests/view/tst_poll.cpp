@@ -53,21 +53,7 @@ class TestPoll : public QObject {
 
     // Shows the view wide enough that 1500 samples fit the ring, lets the pending paints pass
     // (until none came for a while: a busy machine delivers them late) and counts from zero.
-    void ShowView()
-    {
-        QWidget* widget = m_view->GetSafeWidget();
-        widget->resize(1920, 300);
-        widget->installEventFilter(&m_counter);
-        widget->show();
-        QVERIFY(QTest::qWaitForWindowExposed(widget));
-        QTRY_VERIFY_WITH_TIMEOUT(m_counter.paints > 0, kDeadlineMs);
-        QDeadlineTimer deadline(kDeadlineMs);
-        for (int seen = -1; seen != m_counter.paints && !deadline.hasExpired();) {
-            seen = m_counter.paints;
-            QTest::qWait(200);
-        }
-        m_counter.paints = 0;
-    }
+    void ShowView() { QVERIFY(ShowCountingPaints(m_view->GetSafeWidget(), m_counter, kDeadlineMs)); }
 
     // No paint is requested: nothing arrives in twice the time a requested one takes.
     void VerifyNoPaint()
