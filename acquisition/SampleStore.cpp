@@ -1,5 +1,7 @@
 #include "acquisition/SampleStore.h"
 
+#include "acquisition/SampleHistory.h"
+
 unsigned char g_samples[SAMPLE_CAPACITY] = {};
 int g_ringLength = 500;
 int g_writeIndex = 0;
@@ -8,6 +10,7 @@ void AppendSamples(const unsigned char* bytes, int count)
 {
     if (count <= 0)
         return;
+    ReceivedHistory().Append(bytes, count);
     const int ringLength = g_ringLength;  // one value for the whole batch
     int w = g_writeIndex;
     for (int i = 0; i < count; ++i) {

@@ -8,5 +8,5 @@ extern int g_ringLength;  // samples drawn; the write position wraps here
 extern int g_writeIndex;  // where the next received byte goes; the trace breaks here
 
 // Appends a batch of received bytes at g_writeIndex, wrapping at g_ringLength.
-// Counts of 0 or less store nothing.
+// Every batch also goes into the history (SampleHistory.h). Counts of 0 or less store nothing.
 void AppendSamples(const unsigned char* bytes, int count);

@@ -1,5 +1,6 @@
 #include "document/KivrelDoc.h"
 
+#include "acquisition/SampleHistory.h"
 #include "acquisition/SampleStore.h"
 
 IMPLEMENT_DYNCREATE(CKivrelDoc, CDocument)
@@ -20,6 +21,8 @@ void CKivrelDoc::Serialize(CArchive& ar)
         // Both reads land at position 0: the samples overwrite the header bytes.
         ar.Read(g_samples, CAPTURE_HEADER_SIZE);
         ar.Read(g_samples, SAMPLE_CAPACITY);
+        // The time-base views go through the whole capture, in the file's order.
+        ReceivedHistory().Assign(g_samples, SAMPLE_CAPACITY);
     } else {
         const QByteArray header = CaptureFileHeader();
         ar.Write(header.constData(), UINT(header.size()));

@@ -12,6 +12,7 @@
 #include "view/FrozenPicture.h"
 #include "view/LineState.h"
 #include "view/PointerWatch.h"
+#include "view/TraceSettings.h"
 
 class CKivrelDoc;
 
@@ -64,6 +65,24 @@ public:
     // Says the line's state, the freeze and the recording where the message pane says "Ready".
     void ShowStatus();
 
+    // The time base (TraceCommands.cpp). Zoom steps by powers of two between Zoom::IN_MOST and
+    // Zoom::OUT_MOST; Actual Size is the ring as it always was.
+    void SetZoom(Zoom zoom);
+    Zoom GetZoom() const { return m_zoom; }
+    void ZoomIn() { SetZoom({m_zoom.level - 1}); }
+    void ZoomOut() { SetZoom({m_zoom.level + 1}); }
+    void ActualSize() { SetZoom({}); }
+    // A new trigger waits for its first edge from the samples held on.
+    void SetTrigger(const TriggerSettings& trigger);
+    const TriggerSettings& Trigger() const { return m_trigger; }
+    // Single: waits for the next edge again.
+    void ArmTrigger();
+    // The measurement box over the samples in view, and the cursors' differences.
+    void ShowMeasurements(bool shown);
+    bool MeasurementsShown() const { return m_bMeasurements; }
+    // The line's sample rate was set: times on the picture follow it.
+    void TimingChanged();
+
     CDC* m_pMemDC;
     int m_nPort = 0;
     CComPort m_comPort;
@@ -102,4 +121,7 @@ private:
     std::unique_ptr<CPointerWatch> m_pointerWatch;
     bool m_bReadoutShown = false;
     QString m_strStatus;
+    Zoom m_zoom;
+    TriggerSettings m_trigger;
+    bool m_bMeasurements = false;
 };
