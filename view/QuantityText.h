@@ -1,0 +1,11 @@
+#pragma once
+// Times and frequencies as the measurements show them: three decimals in a unit that keeps
+// them readable.
+
+#include <QString>
+
+// "0.100 s" from a tenth of a second up (in magnitude), "8.333 ms" from a millisecond,
+// "520.8 µs" below; "0 s" for nothing.
+QString SecondsText(double seconds);
+// "10.000 Hz", "1.152 kHz" from 1000 Hz.
+QString HertzText(double hertz);
