@@ -1,0 +1,57 @@
+#include "view/InfoLine.h"
+
+#include <QStringList>
+#include <cmath>
+
+#include "acquisition/FramingText.h"
+#include "acquisition/LineStatus.h"
+
+namespace {
+
+// "/dev/ttyUSB0 115200 8N1 RTS/CTS"; a network line's rate and framing are the server's.
+QString LinePart(const QString& line, qint32 baudRate, const platform::SerialFraming& framing)
+{
+    if (LineKindOf(line) != LineKind::Device)
+        return line;
+    QString text = QStringLiteral("%1 %2 %3").arg(line).arg(baudRate).arg(FramingText(framing));
+    if (framing.flow == platform::FlowControl::RtsCts)
+        text += QLatin1String(" RTS/CTS");
+    else if (framing.flow == platform::FlowControl::XonXoff)
+        text += QLatin1String(" XON/XOFF");
+    return text;
+}
+
+QString ZoomPart(Zoom zoom)
+{
+    if (zoom.level > 0)
+        return QStringLiteral("%1 samples/column").arg(zoom.SamplesPerColumn());
+    return QStringLiteral("%1 columns/sample").arg(zoom.ColumnsPerSample());
+}
+
+QString TriggerPart(const TriggerSettings& trigger)
+{
+    QChar arrow(0x2191);  // ↑
+    if (trigger.edge == TriggerEdge::Falling)
+        arrow = QChar(0x2193);  // ↓
+    else if (trigger.edge == TriggerEdge::Either)
+        arrow = QChar(0x2195);  // ↕
+    const QString level = QString::number(trigger.level, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    return QStringLiteral("Trig %1 %2").arg(arrow).arg(level);
+}
+
+}  // namespace
+
+QString InfoLineText(const QString& line, qint32 baudRate, const platform::SerialFraming& framing,
+                     std::optional<double> bytesPerSecond, Zoom zoom, const TriggerSettings& trigger)
+{
+    QStringList parts;
+    if (!line.isEmpty())
+        parts << LinePart(line, baudRate, framing);
+    if (bytesPerSecond)
+        parts << QStringLiteral("%1 B/s").arg(std::llround(*bytesPerSecond));
+    if (!zoom.IsActualSize())
+        parts << ZoomPart(zoom);
+    if (trigger.mode != TriggerMode::Off)
+        parts << TriggerPart(trigger);
+    return parts.join(QStringLiteral(" · "));
+}
