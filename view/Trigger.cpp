@@ -34,8 +34,7 @@ bool CTrigger::Update(const SampleSeries& series, qint64 nowMs)
             m_pending.clear();
             m_scanned = series.Begin();
         }
-        Scan(series);
-        Decide(series, nowMs);
+        Decide(series, nowMs, Scan(series));
     }
     return m_shown != shown || Waiting() != waiting || m_stopped != stopped;
 }
@@ -54,16 +53,16 @@ void CTrigger::Forget()
 {
     m_detector.Reset();
     m_pending.clear();
-    m_newestComplete.reset();
     m_shown.reset();
     m_stopped = false;
 }
 
-void CTrigger::Scan(const SampleSeries& series)
+std::optional<qint64> CTrigger::Scan(const SampleSeries& series)
 {
+    std::optional<qint64> newestComplete;
     const bool single = m_settings.mode == TriggerMode::Single;
     if (single && (m_stopped || !m_pending.empty()))
-        return;
+        return newestComplete;
     const qint64 end = series.End();
     while (m_scanned < end) {
         const qint64 index = m_scanned++;
@@ -71,40 +70,39 @@ void CTrigger::Scan(const SampleSeries& series)
             continue;
         if (single) {
             m_pending.push_back(index);
-            return;
+            break;
         }
         // Edges are found in order, so a complete one makes every older one complete and of no
         // further use: what waits is only the edges within the last frame's worth of samples.
         if (index + m_from <= end) {
             m_pending.clear();
-            m_newestComplete = index;
+            newestComplete = index;
         } else {
             m_pending.push_back(index);
         }
     }
+    return newestComplete;
 }
 
-void CTrigger::Decide(const SampleSeries& series, qint64 nowMs)
+void CTrigger::Decide(const SampleSeries& series, qint64 nowMs, std::optional<qint64> newestComplete)
 {
     while (!m_pending.empty() && m_pending.front() + m_from <= series.End()) {
-        m_newestComplete = m_pending.front();
+        newestComplete = m_pending.front();
         m_pending.pop_front();
     }
     switch (m_settings.mode) {
     case TriggerMode::Off:
         break;
     case TriggerMode::Single:
-        if (!m_stopped && m_newestComplete) {
-            m_shown = m_newestComplete;
-            m_newestComplete.reset();
+        if (!m_stopped && newestComplete) {
+            m_shown = newestComplete;
             m_stopped = true;
         }
         break;
     case TriggerMode::Normal:
     case TriggerMode::Auto:
-        if (m_newestComplete) {
-            m_shown = m_newestComplete;
-            m_newestComplete.reset();
+        if (newestComplete) {
+            m_shown = newestComplete;
             m_shownAtMs = nowMs;
         } else if (m_settings.mode == TriggerMode::Auto && m_shown && nowMs - m_shownAtMs > AUTO_TRIGGER_WAIT_MS) {
             m_shown.reset();

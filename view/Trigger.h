@@ -42,8 +42,9 @@ public:
 
 private:
     void Forget();
-    void Scan(const SampleSeries& series);
-    void Decide(const SampleSeries& series, qint64 nowMs);
+    // The newest complete edge found; the edges not complete yet wait in m_pending.
+    std::optional<qint64> Scan(const SampleSeries& series);
+    void Decide(const SampleSeries& series, qint64 nowMs, std::optional<qint64> newestComplete);
 
     TriggerSettings m_settings;
     CEdgeDetector m_detector;
@@ -55,7 +56,6 @@ private:
     // Edges whose frame is not complete yet, oldest first. Single keeps only its one candidate
     // and scans no further until it is taken, so Arm goes on right after it.
     std::deque<qint64> m_pending;
-    std::optional<qint64> m_newestComplete;  // Normal and Auto: not shown yet
     std::optional<qint64> m_shown;
     qint64 m_shownAtMs = 0;  // when Auto took the edge shown
     bool m_stopped = false;
