@@ -28,7 +28,8 @@ public:
 
     // Scans the samples gained since the last call (all of them again when the series started
     // over, or from Begin() when it forgot samples not yet scanned) and decides; nowMs is Auto's
-    // clock. True when Shown(), Waiting() or Stopped() changed.
+    // clock. True when Shown(), Waiting() or Stopped() changed in this call (Configure and Arm
+    // change them at once, before any Update).
     bool Update(const SampleSeries& series, qint64 nowMs);
 
     // The sample index of the edge the picture stands on; none: the untriggered picture.
