@@ -4,6 +4,7 @@
 #include "view/DrawingResources.h"
 #include "view/KivrelView.h"
 #include "view/PlotDrawing.h"
+#include "view/TimeBaseDrawing.h"
 
 namespace {
 // The remainder with the sign of the dividend, as C++ gives it.
@@ -58,6 +59,9 @@ void CKivrelView::OnDraw(CDC* pDC)
     m_pMemDC->SetWindowOrg(0, 0);
     m_pMemDC->SetMapMode(MM_TEXT);
     pDC->BitBlt(paint.left, paint.top, paint.Width(), paint.Height(), m_pMemDC, paint.left - left, paint.top - top, SRCCOPY);
+    // The readout is drawn on the window only: the picture beneath it stays as it is.
+    if (!m_readoutText.isEmpty())
+        DrawTextBox(pDC, m_readoutBox, {m_readoutText});
 }
 
 void CKivrelView::ComposePart(const CRect& paint)
@@ -75,7 +79,10 @@ void CKivrelView::ComposePart(const CRect& paint)
     m_pMemDC->LPtoDP(&surface);
     g_plotBackground.Restore(pixels, surface);
     m_pMemDC->IntersectClipRect(&paint);
-    DrawTrace(m_pMemDC, layout, paint.left, paint.right - 1, ShownSamples());
+    FollowLayout(layout);
+    if (!m_timeBase.Frame())
+        DrawTrace(m_pMemDC, layout, paint.left, paint.right - 1, ShownSamples());
+    ComposeTimeBase(m_pMemDC, layout, paint);
 }
 
 void CKivrelView::FitBackBuffer(CDC* pDC, int width, int height)

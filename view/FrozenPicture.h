@@ -2,8 +2,10 @@
 // The trace held still: a copy of the store as it was when the picture froze, drawn (and read
 // under the pointer) in its place while the store goes on taking the line's bytes.
 
+#include <optional>
 #include <vector>
 
+#include "acquisition/SampleHistory.h"
 #include "view/TraceSamples.h"
 
 class CFrozenPicture {
@@ -13,8 +15,11 @@ public:
     bool IsHeld() const { return !m_values.empty(); }
     // The held copy while held, the store otherwise.
     TraceSamples Samples() const;
+    // The history as it was, or as it is.
+    const SampleHistory& History() const { return m_history ? *m_history : ReceivedHistory(); }
 
 private:
+    std::optional<SampleHistory> m_history;
     std::vector<unsigned char> m_values;
     int m_writeIndex = 0;
 };

@@ -14,6 +14,7 @@
 #include "view/DrawingResources.h"
 #include "view/SampleReadout.h"
 #include "view/StatusMessage.h"
+#include "view/TimeBaseDrawing.h"
 
 BOOL g_bTimerStarted = FALSE;
 
@@ -56,6 +57,16 @@ void CKivrelView::OnInitialUpdate()
     SetFrozen(false);
     if (!m_pointerWatch && GetSafeWidget())
         m_pointerWatch = std::make_unique<CPointerWatch>(GetSafeWidget(), [this](std::optional<QPoint> pointer) { ShowReadout(pointer); });
+    if (!m_traceInput && GetSafeWidget()) {
+        m_traceInput = std::make_unique<CTraceInput>(GetSafeWidget(), CTraceInput::Handlers{
+                                                                          [this](int tenths) { Browse(tenths); },
+                                                                          [this](bool newest) { BrowseToEnd(newest); },
+                                                                          [this](int steps) { SetZoom({GetZoom().level - steps}); },
+                                                                          [this](int x, bool b) { SetCursor(x, b); },
+                                                                      });
+    }
+    // A capture loaded is a new history: the time base looks at it afresh.
+    UpdatePicture();
     // The recording's header is brought up to date off this thread: its count is said once written,
     // also while the view sleeps on a quiet line.
     LineRecording().WakeOnSaved([this] { ShowStatus(); });
@@ -71,6 +82,10 @@ int CKivrelView::ReadLine()
 
 void CKivrelView::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == RATE_TIMER_ID) {
+        KillTimer(RATE_TIMER_ID);
+        UpdatePicture();
+    }
     if (nIDEvent == DRAIN_TIMER_ID) {
         const int from = g_writeIndex;
         const int n = ReadLine();
@@ -95,9 +110,13 @@ void CKivrelView::OnTimer(UINT_PTR nIDEvent)
         ShowStatus();
         // Only what the new samples change is repainted; a quiet line, or a frozen picture,
         // repaints nothing.
-        if (n > 0 && !IsFrozen()) {
-            InvalidateTrace(from, n);
-            if (m_bReadoutShown)
+        if (n > 0) {
+            m_byteRate.Add(n, QDeadlineTimer::current().deadline());
+            SetTimer(RATE_TIMER_ID, RATE_REFRESH_MS, nullptr);
+            UpdatePicture();
+            if (!IsFrozen() && !m_timeBase.Frame())
+                InvalidateTrace(from, n);
+            if (m_bReadoutShown && !IsFrozen())
                 ShowReadout(m_pointerWatch->Pointer());
         }
         PaceNextTick(read < 0 ? read : n);
@@ -178,15 +197,27 @@ void CKivrelView::SetFrozen(bool frozen)
     if (frozen) {
         m_frozen.Hold();
     } else {
+        // Back to live: Single waits for its next edge.
+        if (IsTriggerStopped())
+            m_timeBase.ArmTrigger();
+        m_timeBase.StopBrowsing();
         m_frozen.Release();
         Invalidate(FALSE);
     }
+    UpdatePicture();
     ShowStatus();
 }
 
 void CKivrelView::ShowStatus()
 {
-    const QString status = IdleMessage(m_lineState.Problem(), IsFrozen(), RecordingState(LineRecording()));
+    QString picture;
+    if (IsTriggerStopped())
+        picture = QStringLiteral("Stopped");
+    else if (IsFrozen())
+        picture = QStringLiteral("Frozen");
+    else if (m_timeBase.TriggerWaiting())
+        picture = QStringLiteral("Waiting for trigger");
+    const QString status = IdleMessage(m_lineState.Problem(), picture, RecordingState(LineRecording()));
     if (status == m_strStatus)
         return;
     m_strStatus = status;
@@ -196,18 +227,39 @@ void CKivrelView::ShowStatus()
 
 void CKivrelView::ShowReadout(std::optional<QPoint> pointer)
 {
-    CFrameWnd* frame = GetParentFrame();
-    if (!frame)
-        return;
     CRect client;
     GetClientRect(&client);
-    const std::optional<int> index = pointer ? SampleIndexAt(client, pointer->x(), pointer->y()) : std::nullopt;
-    if (index) {
-        const QString com1 = QStringLiteral("COM1");
-        frame->SetMessageText(SampleReadoutText(*index, ShownSamples().values[*index], SerialBaudRateForPortName(com1), SerialFramingForPortName(com1)));
-        m_bReadoutShown = true;
-    } else if (m_bReadoutShown) {
-        frame->SetMessageText(QString());
-        m_bReadoutShown = false;
+    QString text;
+    if (pointer && pointer->y() >= client.top + 10 && pointer->y() <= client.bottom - 10) {
+        if (const std::optional<std::pair<qint64, qint64>> samples = SamplesAtColumn(pointer->x())) {
+            const SampleHistory& history = ShownHistory();
+            const CLineTiming timing = Com1Timing();
+            if (!m_timeBase.Frame()) {
+                // The ring says its own position, as it always has.
+                const int index = pointer->x() - TRACE_LEFT;
+                text = SampleReadoutText(index, ShownSamples().values[index], timing);
+            } else if (samples->second - samples->first == 1) {
+                text = SampleReadoutText(samples->first, history.Byte(samples->first), timing);
+            } else {
+                int low = 255;
+                int high = 0;
+                for (qint64 i = samples->first; i < samples->second; ++i) {
+                    low = std::min<int>(low, history.Byte(i));
+                    high = std::max<int>(high, history.Byte(i));
+                }
+                text = SpanReadoutText(samples->first, samples->second, low, high, timing);
+            }
+        }
     }
+    const CRect box = text.isEmpty() ? CRect{} : ReadoutRect(client, pointer->x(), pointer->y(), text);
+    if (text == m_readoutText && box == m_readoutBox)
+        return;
+    // The window repaints where the box was from the picture, and draws it where it is.
+    if (!m_readoutText.isEmpty())
+        InvalidateRect(&m_readoutBox, FALSE);
+    m_readoutText = text;
+    m_readoutBox = box;
+    m_bReadoutShown = !text.isEmpty();
+    if (m_bReadoutShown)
+        InvalidateRect(&m_readoutBox, FALSE);
 }

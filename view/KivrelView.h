@@ -11,7 +11,12 @@
 #include "framework/View.h"
 #include "view/FrozenPicture.h"
 #include "view/LineState.h"
+#include "view/ByteRateMeter.h"
+#include "view/PlotLayout.h"
 #include "view/PointerWatch.h"
+#include "view/TimeBase.h"
+#include "view/TimeRuler.h"
+#include "view/TraceInput.h"
 #include "view/TraceSettings.h"
 
 class CKivrelDoc;
@@ -22,6 +27,9 @@ inline constexpr UINT POLL_INTERVAL_MS = 50;
 // about 20 KiB, which 500 kB/s fills in 40 ms, and a full queue holds the sender back.
 inline constexpr UINT_PTR DRAIN_TIMER_ID = 10;
 inline constexpr UINT DRAIN_INTERVAL_MS = 10;
+// Once bytes stop, the info line's bytes a second is brought down after a second.
+inline constexpr UINT_PTR RATE_TIMER_ID = 11;
+inline constexpr UINT RATE_REFRESH_MS = 1100;
 // A tick that found this much (160 kB/s) reads between ticks until one finds less.
 inline constexpr int DRAIN_FROM_BYTES_PER_TICK = 8192;
 extern BOOL g_bTimerStarted;
@@ -36,6 +44,7 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
+    // The whole picture in one pass: background, trace and the time base's marks.
     void DrawPlot(CDC* pDC);
 
     void OnTimer(UINT_PTR nIDEvent);
@@ -68,20 +77,32 @@ public:
     // The time base (TraceCommands.cpp). Zoom steps by powers of two between Zoom::IN_MOST and
     // Zoom::OUT_MOST; Actual Size is the ring as it always was.
     void SetZoom(Zoom zoom);
-    Zoom GetZoom() const { return m_zoom; }
-    void ZoomIn() { SetZoom({m_zoom.level - 1}); }
-    void ZoomOut() { SetZoom({m_zoom.level + 1}); }
+    Zoom GetZoom() const { return m_timeBase.GetZoom(); }
+    void ZoomIn() { SetZoom({GetZoom().level - 1}); }
+    void ZoomOut() { SetZoom({GetZoom().level + 1}); }
     void ActualSize() { SetZoom({}); }
-    // A new trigger waits for its first edge from the samples held on.
+    // A new trigger looks for edges in everything the history holds, then in what comes.
     void SetTrigger(const TriggerSettings& trigger);
-    const TriggerSettings& Trigger() const { return m_trigger; }
-    // Single: waits for the next edge again.
+    const TriggerSettings& Trigger() const { return m_timeBase.Trigger(); }
+    // Single: holds its first edge's picture ("Stopped"); armed, it waits for the next edge.
     void ArmTrigger();
+    bool IsTriggerStopped() const { return m_timeBase.TriggerStopped(); }
     // The measurement box over the samples in view, and the cursors' differences.
     void ShowMeasurements(bool shown);
     bool MeasurementsShown() const { return m_bMeasurements; }
     // The line's sample rate was set: times on the picture follow it.
     void TimingChanged();
+    // Moves a held picture through the history, in tenths of a view (negative: back), or to its
+    // oldest or newest end; a live picture is held first.
+    void Browse(int tenths);
+    void BrowseToEnd(bool newest);
+    // Sets cursor A (or B) at the sample under client column x.
+    void SetCursor(int x, bool b);
+    // What the picture stands on, after the line was read or the picture held, moved or zoomed:
+    // repaints the columns and marks that changed.
+    void UpdatePicture();
+    // The samples the time-base views show: the held copy while frozen, the history otherwise.
+    const SampleHistory& ShownHistory() const { return m_frozen.History(); }
 
     CDC* m_pMemDC;
     int m_nPort = 0;
@@ -109,6 +130,19 @@ private:
     // The sample under the pointer in the message pane while it is over the plot; the pane's
     // own text again once it left.
     void ShowReadout(std::optional<QPoint> pointer);
+    // The strokes and marks for the layout of this paint.
+    void FollowLayout(const PlotLayout& layout);
+    // The time base's layers over the background in the part paint of the picture.
+    void ComposeTimeBase(CDC* pDC, const PlotLayout& layout, const CRect& paint);
+    // Everything drawn besides the trace, as it should be now; the parts that differ from what
+    // shows are repainted when asked.
+    void UpdateMarks(const PlotLayout& layout, bool repaintChanges = true);
+    // Asks for a repaint of the trace's rows in these client columns.
+    void InvalidateColumns(const std::vector<ColumnSpan>& spans);
+    // The samples a client column shows: [first, end), none where no sample stands.
+    std::optional<std::pair<qint64, qint64>> SamplesAtColumn(int x) const;
+    // The client column that shows sample index, if any.
+    std::optional<int> ColumnOfSample(qint64 index) const;
 
     // The line is wanted: read, or tried again while it does not open. A capture opened while it
     // was read, or Line > Disconnect, lets it go.
@@ -121,7 +155,23 @@ private:
     std::unique_ptr<CPointerWatch> m_pointerWatch;
     bool m_bReadoutShown = false;
     QString m_strStatus;
-    Zoom m_zoom;
-    TriggerSettings m_trigger;
+    CTimeBase m_timeBase;
+    std::unique_ptr<CTraceInput> m_traceInput;
+    CByteRateMeter m_byteRate;
     bool m_bMeasurements = false;
+    std::optional<qint64> m_cursorA;
+    std::optional<qint64> m_cursorB;
+    qint64 m_measuredAtMs = 0;
+    // What shows besides the trace, and the readout box on the window.
+    struct Marks {
+        QString info;
+        std::vector<RulerTick> ruler;
+        std::optional<int> level;
+        std::optional<std::pair<double, double>> bar;
+        QStringList box;
+        std::optional<int> cursorA;
+        std::optional<int> cursorB;
+    } m_marks;
+    CRect m_readoutBox{};
+    QString m_readoutText;
 };

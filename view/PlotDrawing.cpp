@@ -10,7 +10,10 @@ void CKivrelView::DrawPlot(CDC* pDC)
 {
     const PlotLayout layout = ApplyPlotLayout(g_rcDraw);
     DrawPlotBackground(pDC, g_rcDraw, layout);
-    DrawTrace(pDC, layout, TRACE_LEFT, TRACE_LEFT + layout.ringLength - 1, ShownSamples());
+    FollowLayout(layout);
+    if (!m_timeBase.Frame())
+        DrawTrace(pDC, layout, TRACE_LEFT, TRACE_LEFT + layout.ringLength - 1, ShownSamples());
+    ComposeTimeBase(pDC, layout, g_rcDraw);
 }
 
 PlotLayout ApplyPlotLayout(const CRect& rcDraw)

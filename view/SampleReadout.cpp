@@ -1,7 +1,19 @@
 #include "view/SampleReadout.h"
 
-#include "acquisition/LineTiming.h"
 #include "view/PlotLayout.h"
+
+namespace {
+
+QString Hex(int value) { return QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0')); }
+
+// Whole numbers throughout: the same text for the same sample on every machine.
+QString Seconds(qint64 index, const CLineTiming& timing)
+{
+    const qint64 ms = timing.SampleTime(index, 1000);
+    return QStringLiteral("%1.%2 s").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+}  // namespace
 
 std::optional<int> SampleIndexAt(const CRect& rcDraw, int x, int y)
 {
@@ -13,20 +25,12 @@ std::optional<int> SampleIndexAt(const CRect& rcDraw, int x, int y)
     return index;
 }
 
-qint64 SampleMilliseconds(int index, qint32 baudRate, const platform::SerialFraming& framing)
+QString SampleReadoutText(qint64 index, unsigned char value, const CLineTiming& timing)
 {
-    // Whole numbers throughout: the same text for the same sample on every machine.
-    return baudRate > 0 ? CLineTiming(baudRate, framing).SampleTime(index, 1000) : 0;
+    return QStringLiteral("Sample %1: 0x%2 (%3), %4").arg(index).arg(Hex(value)).arg(int(value)).arg(Seconds(index, timing));
 }
 
-QString SampleReadoutText(int index, unsigned char value, qint32 baudRate, const platform::SerialFraming& framing)
+QString SpanReadoutText(qint64 first, qint64 end, int low, int high, const CLineTiming& timing)
 {
-    const qint64 ms = SampleMilliseconds(index, baudRate, framing);
-    const QString hex = QString::number(int(value), 16).toUpper().rightJustified(2, QLatin1Char('0'));
-    return QStringLiteral("Sample %1: 0x%2 (%3), %4.%5 s")
-        .arg(index)
-        .arg(hex)
-        .arg(int(value))
-        .arg(ms / 1000)
-        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("Samples %1-%2: 0x%3-0x%4, %5").arg(first).arg(end - 1).arg(Hex(low), Hex(high), Seconds(first, timing));
 }

@@ -1,19 +1,18 @@
 #pragma once
-// What the message pane says of the sample under the pointer.
+// What the readout beside the pointer says of the samples under it.
 
 #include <QString>
 #include <optional>
 
+#include "acquisition/LineTiming.h"
 #include "framework/AfxTypes.h"
-#include "platform/SerialFraming.h"
 
 // The ring position whose trace point stands in the pointer's column, while the pointer is inside
 // the plot's frame of rcDraw over a column the trace draws; nothing elsewhere.
 std::optional<int> SampleIndexAt(const CRect& rcDraw, int x, int y);
 
-// Thousandths of a second from the first sample to sample index on the line (see LineTiming.h:
-// index × 10 / rate at 8N1), cut to whole thousandths.
-qint64 SampleMilliseconds(int index, qint32 baudRate, const platform::SerialFraming& framing = {});
+// "Sample 300: 0xE0 (224), 0.312 s" (the time from the first sample, cut to thousandths)
+QString SampleReadoutText(qint64 index, unsigned char value, const CLineTiming& timing);
 
-// "Sample 300: 0xE0 (224), 0.312 s"
-QString SampleReadoutText(int index, unsigned char value, qint32 baudRate, const platform::SerialFraming& framing = {});
+// A column of many samples: "Samples 6400-6463: 0x10-0xF0, 6.666 s" (the first sample's time).
+QString SpanReadoutText(qint64 first, qint64 end, int low, int high, const CLineTiming& timing);

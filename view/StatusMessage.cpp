@@ -7,13 +7,13 @@
 #include "acquisition/PrintableText.h"
 #include "platform/FileNames.h"
 
-QString IdleMessage(const QString& lineProblem, bool frozen, const QString& recording)
+QString IdleMessage(const QString& lineProblem, const QString& picture, const QString& recording)
 {
     QStringList parts;
     if (!lineProblem.isEmpty())
         parts << lineProblem;
-    if (frozen)
-        parts << QStringLiteral("Frozen");
+    if (!picture.isEmpty())
+        parts << picture;
     if (!recording.isEmpty())
         parts << recording;
     return parts.join(QStringLiteral(" | "));

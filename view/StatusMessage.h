@@ -1,13 +1,14 @@
 #pragma once
-// What the message pane says while no prompt or readout shows: the line's state ("Ready" when it
-// is fine), then whether the picture is frozen and what the recording holds.
+// What the message pane says while no prompt shows: the line's state ("Ready" when it is fine),
+// then whether the picture is held ("Frozen", "Stopped", "Waiting for trigger") and what the
+// recording holds.
 
 #include <QString>
 
 class CLineRecorder;
 
 // Empty when there is nothing to say but "Ready".
-QString IdleMessage(const QString& lineProblem, bool frozen, const QString& recording);
+QString IdleMessage(const QString& lineProblem, const QString& picture, const QString& recording);
 
 // "Disconnected - showing capture.bin; Line > Connect (Ctrl+D) to read COM1 again", or without
 // the capture when none was opened.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "acquisition/SampleStore.h"
-#include "view/KivrelView.h"
 #include "view/PlotLayout.h"
 
 namespace {
@@ -23,18 +21,4 @@ std::vector<ColumnSpan> ChangedTraceColumns(int from, int count, int ringLength)
     if (end < ringLength)
         return {Columns(from, end)};
     return {Columns(from, ringLength - 1), Columns(0, end - ringLength)};
-}
-
-void CKivrelView::InvalidateTrace(int from, int count)
-{
-    CRect client;
-    GetClientRect(&client);
-    // The trace keeps to the rows between the values FF and 00, widened by its pen.
-    const PlotLayout layout = ComputePlotLayout(client);
-    const int top = std::max(client.top, SampleY(layout, 0xFF) - TRACE_REACH);
-    const int bottom = std::min(client.bottom, layout.baseline + TRACE_REACH + 1);
-    for (const ColumnSpan& span : ChangedTraceColumns(from, count, g_ringLength)) {
-        const CRect columns{span.first, top, span.last + 1, bottom};
-        InvalidateRect(&columns, FALSE);
-    }
 }

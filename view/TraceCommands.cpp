@@ -1,26 +1,31 @@
-#include <algorithm>
-
 #include "view/KivrelView.h"
 
 void CKivrelView::SetZoom(Zoom zoom)
 {
-    zoom.level = std::clamp(zoom.level, Zoom::IN_MOST, Zoom::OUT_MOST);
-    if (zoom == m_zoom)
+    if (zoom.level < Zoom::IN_MOST || zoom.level > Zoom::OUT_MOST || zoom == GetZoom())
         return;
-    m_zoom = zoom;
-    Invalidate(FALSE);
+    m_timeBase.SetZoom(zoom, ShownHistory());
+    UpdatePicture();
 }
 
 void CKivrelView::SetTrigger(const TriggerSettings& trigger)
 {
-    m_trigger = trigger;
-    Invalidate(FALSE);
+    // A picture held by Single lets go: the new trigger shows what it finds.
+    if (IsTriggerStopped())
+        m_frozen.Release();
+    m_timeBase.SetTrigger(trigger, IsConnected());
+    UpdatePicture();
     ShowStatus();
 }
 
 void CKivrelView::ArmTrigger()
 {
-    Invalidate(FALSE);
+    if (!IsTriggerStopped())
+        return;
+    m_timeBase.ArmTrigger();
+    m_timeBase.StopBrowsing();
+    m_frozen.Release();
+    UpdatePicture();
     ShowStatus();
 }
 
@@ -29,7 +34,45 @@ void CKivrelView::ShowMeasurements(bool shown)
     if (shown == m_bMeasurements)
         return;
     m_bMeasurements = shown;
-    Invalidate(FALSE);
+    m_measuredAtMs = 0;
+    UpdatePicture();
 }
 
-void CKivrelView::TimingChanged() { Invalidate(FALSE); }
+void CKivrelView::TimingChanged()
+{
+    m_measuredAtMs = 0;
+    UpdatePicture();
+    if (m_bReadoutShown)
+        ShowReadout(m_pointerWatch->Pointer());
+}
+
+void CKivrelView::Browse(int tenths)
+{
+    if (!IsFrozen())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    m_timeBase.Scroll(ShownHistory(), qint64(tenths) * std::max(10, ComputePlotLayout(client).ringLength) / 10);
+    UpdatePicture();
+}
+
+void CKivrelView::BrowseToEnd(bool newest)
+{
+    if (!IsFrozen())
+        return;
+    if (newest)
+        m_timeBase.ScrollToNewest(ShownHistory());
+    else
+        m_timeBase.ScrollToOldest(ShownHistory());
+    UpdatePicture();
+}
+
+void CKivrelView::SetCursor(int x, bool b)
+{
+    const std::optional<std::pair<qint64, qint64>> samples = SamplesAtColumn(x);
+    if (!samples)
+        return;
+    (b ? m_cursorB : m_cursorA) = samples->first;
+    m_measuredAtMs = 0;
+    UpdatePicture();
+}

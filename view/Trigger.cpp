@@ -2,9 +2,11 @@
 
 CTrigger::CTrigger() : m_detector(m_settings.edge, m_settings.level) {}
 
-void CTrigger::Configure(const TriggerSettings& settings)
+void CTrigger::Configure(const TriggerSettings& settings, bool fromNow)
 {
     m_settings = settings;
+    m_fromNow = fromNow && settings.mode == TriggerMode::Single;
+    m_skipToEnd = m_fromNow;
     m_detector = CEdgeDetector(settings.edge, settings.level);
     m_generation.reset();
     Forget();
@@ -27,6 +29,12 @@ bool CTrigger::Update(const SampleSeries& series, qint64 nowMs)
             Forget();
             m_generation = series.Generation();
             m_scanned = series.Begin();
+        }
+        if (m_skipToEnd) {
+            m_skipToEnd = false;
+            m_detector.Reset();
+            m_pending.clear();
+            m_scanned = series.End();
         } else if (m_scanned < series.Begin()) {
             // Samples forgotten before they were scanned: whether the signal was armed went with
             // them, and so did the samples of the edges still waiting for their frame.
@@ -47,6 +55,7 @@ bool CTrigger::Waiting() const
 void CTrigger::Arm()
 {
     m_stopped = false;
+    m_skipToEnd = m_fromNow;
 }
 
 void CTrigger::Forget()

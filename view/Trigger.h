@@ -15,8 +15,9 @@ public:
     CTrigger();
 
     // Forgets every edge; the next Update scans the series from its oldest held sample (a loaded
-    // capture triggers too), and Single waits again.
-    void Configure(const TriggerSettings& settings);
+    // capture triggers too), and Single waits again. fromNow: Single takes only edges in samples
+    // that come after this call or after Arm (a live line: the next edge, not one already past).
+    void Configure(const TriggerSettings& settings, bool fromNow = false);
     const TriggerSettings& Settings() const { return m_settings; }
 
     // A frame takes `before` samples before the edge's sample and `from` from it on (the edge's
@@ -60,4 +61,6 @@ private:
     std::optional<qint64> m_shown;
     qint64 m_shownAtMs = 0;  // when Auto took the edge shown
     bool m_stopped = false;
+    bool m_fromNow = false;
+    bool m_skipToEnd = false;  // the next Update scans from the series' end
 };

@@ -76,30 +76,30 @@ private slots:
         QFETCH(int, value);
         QFETCH(qint32, baudRate);
         QFETCH(QString, expected);
-        QCOMPARE(SampleReadoutText(index, static_cast<unsigned char>(value), baudRate), expected);
+        QCOMPARE(SampleReadoutText(index, static_cast<unsigned char>(value), CLineTiming(baudRate)), expected);
     }
 
     void idleMessage_data()
     {
         QTest::addColumn<QString>("line");
-        QTest::addColumn<bool>("frozen");
+        QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("recording");
         QTest::addColumn<QString>("expected");
         const QString gone = QStringLiteral("COM1 (/dev/ttyUSB0): not found");
         const QString rec = QStringLiteral("Recording line.wav: 12.3 kB");
-        QTest::newRow("Ready") << QString() << false << QString() << QString();
-        QTest::newRow("frozen") << QString() << true << QString() << QStringLiteral("Frozen");
-        QTest::newRow("recording") << QString() << false << rec << rec;
-        QTest::newRow("all three") << gone << true << rec << gone + QStringLiteral(" | Frozen | ") + rec;
+        QTest::newRow("Ready") << QString() << QString() << QString() << QString();
+        QTest::newRow("frozen") << QString() << QStringLiteral("Frozen") << QString() << QStringLiteral("Frozen");
+        QTest::newRow("recording") << QString() << QString() << rec << rec;
+        QTest::newRow("all three") << gone << QStringLiteral("Stopped") << rec << gone + QStringLiteral(" | Stopped | ") + rec;
     }
 
     void idleMessage()
     {
         QFETCH(QString, line);
-        QFETCH(bool, frozen);
+        QFETCH(QString, picture);
         QFETCH(QString, recording);
         QFETCH(QString, expected);
-        QCOMPARE(IdleMessage(line, frozen, recording), expected);
+        QCOMPARE(IdleMessage(line, picture, recording), expected);
     }
 
     // The file and what its header counts while recording, the new rate once it changed;
@@ -130,7 +130,13 @@ private slots:
         framing.dataBits = 7;
         framing.parity = platform::Parity::Even;
         framing.stopBits = 2;
-        QCOMPARE(SampleReadoutText(300, 0xE0, 9600, framing), QStringLiteral("Sample 300: 0xE0 (224), 0.343 s"));
+        QCOMPARE(SampleReadoutText(300, 0xE0, CLineTiming(9600, framing)), QStringLiteral("Sample 300: 0xE0 (224), 0.343 s"));
+    }
+
+    // A zoomed-out column: 6400 / 960 = 6.6666...
+    void spanReadout()
+    {
+        QCOMPARE(SpanReadoutText(6400, 6464, 0x10, 0xF0, CLineTiming(9600)), QStringLiteral("Samples 6400-6463: 0x10-0xF0, 6.666 s"));
     }
 };
 

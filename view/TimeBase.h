@@ -1,0 +1,71 @@
+#pragma once
+// The picture's time base away from the window: zoom, trigger and a place in the history turned
+// into the frame the trace is drawn from, its strokes column by column, and which columns
+// changed since the last look. No widget here: the view hands in the samples, the layout and the
+// clock, and repaints what it is told changed.
+
+#include <optional>
+#include <vector>
+
+#include "view/ColumnPeaks.h"
+#include "view/TraceChanges.h"
+#include "view/TraceFrame.h"
+#include "view/TraceSettings.h"
+#include "view/Trigger.h"
+
+class CTimeBase {
+public:
+    void SetZoom(Zoom zoom, const SampleSeries& series);
+    Zoom GetZoom() const { return m_zoom; }
+    // fromNow: Single waits for an edge in samples still to come (see CTrigger::Configure).
+    void SetTrigger(const TriggerSettings& trigger, bool fromNow);
+    const TriggerSettings& Trigger() const { return m_trigger.Settings(); }
+    void ArmTrigger() { m_trigger.Arm(); }
+    bool TriggerStopped() const { return m_trigger.Stopped(); }
+    bool TriggerWaiting() const { return m_trigger.Waiting(); }
+
+    // Moves the view through the history by columns (negative: back), or to its oldest or newest
+    // end; the view then stays there until StopBrowsing.
+    void Scroll(const SampleSeries& series, qint64 columns);
+    void ScrollToOldest(const SampleSeries& series);
+    void ScrollToNewest(const SampleSeries& series);
+    void StopBrowsing() { m_browse.reset(); }
+    bool IsBrowsing() const { return m_browse.has_value(); }
+
+    // Takes the samples as they are now on this layout: the trigger looks at what came (unless
+    // the picture is held), and the frame and its strokes follow. Answers the screen columns whose
+    // strokes changed since the last call (all of them for another frame kind or layout).
+    std::vector<ColumnSpan> Follow(const SampleSeries& series, const PlotLayout& layout, qint64 nowMs, bool held);
+
+    // The frame of the last Follow; none: Actual Size's ring, drawn from the sample store.
+    const std::optional<TraceFrame>& Frame() const { return m_frame; }
+    const std::vector<TraceStroke>& Strokes() const { return m_strokes; }
+    // The screen columns and the layout of the last Follow.
+    int Columns() const { return m_columns; }
+    bool FollowsLayout(const PlotLayout& layout) const
+    {
+        return layout.ringLength == m_layout.ringLength && layout.rowStep == m_layout.rowStep && layout.baseline == m_layout.baseline;
+    }
+    // The screen column of the trigger's edge while a triggered frame shows.
+    std::optional<int> TriggerColumn() const;
+    // Where the picture stands in the series: the samples shown, [first, end).
+    std::pair<qint64, qint64> ShownSamples(const SampleSeries& series) const;
+
+private:
+    ColumnGrid Grid(qint64 origin) const { return {origin, m_zoom.SamplesPerColumn(), m_zoom.ColumnsPerSample()}; }
+    int TriggerScreenColumn() const { return m_columns * m_trigger.Settings().position / 100; }
+    // The frame the picture shows now.
+    std::optional<TraceFrame> CurrentFrame(const SampleSeries& series) const;
+    // The newest window's first column on grid.
+    qint64 NewestFirst(const SampleSeries& series, const ColumnGrid& grid) const;
+    void Browse(const SampleSeries& series, const ColumnGrid& grid, qint64 first);
+
+    Zoom m_zoom;
+    CTrigger m_trigger;
+    std::optional<TraceFrame> m_browse;
+    std::optional<TraceFrame> m_frame;
+    std::vector<TraceStroke> m_strokes;
+    PlotLayout m_layout{};
+    int m_columns = 0;
+    CColumnPeaks m_peaks;
+};

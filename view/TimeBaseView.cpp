@@ -1,0 +1,220 @@
+#include <QDeadlineTimer>
+#include <algorithm>
+
+#include "acquisition/LineTiming.h"
+#include "acquisition/PortNames.h"
+#include "acquisition/SampleStore.h"
+#include "view/DrawingResources.h"
+#include "view/InfoLine.h"
+#include "view/KivrelView.h"
+#include "view/Measurements.h"
+#include "view/TimeBaseDrawing.h"
+#include "view/TraceChanges.h"
+
+namespace {
+
+qint64 NowMs() { return QDeadlineTimer::current().deadline(); }
+
+// The measurement box is computed anew at most this often.
+constexpr qint64 MEASURE_INTERVAL_MS = 250;
+
+bool SameTicks(const std::vector<RulerTick>& a, const std::vector<RulerTick>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RulerTick& x, const RulerTick& y) { return x.column == y.column && x.label == y.label; });
+}
+
+}  // namespace
+
+void CKivrelView::UpdatePicture()
+{
+    CRect client;
+    GetClientRect(&client);
+    const PlotLayout layout = ComputePlotLayout(client);
+    const bool wasStopped = m_timeBase.TriggerStopped();
+    InvalidateColumns(m_timeBase.Follow(ShownHistory(), layout, NowMs(), IsFrozen()));
+    // Single's picture is held as Freeze holds one, so it can be looked through.
+    if (!wasStopped && m_timeBase.TriggerStopped()) {
+        m_frozen.Hold();
+        ShowStatus();
+    }
+    UpdateMarks(layout);
+}
+
+std::optional<std::pair<qint64, qint64>> CKivrelView::SamplesAtColumn(int x) const
+{
+    const int c = x - TRACE_LEFT;
+    const int columns = m_timeBase.Columns();
+    if (c < 0 || c >= columns)
+        return std::nullopt;
+    const SampleHistory& history = ShownHistory();
+    std::pair<qint64, qint64> span;
+    if (const std::optional<TraceFrame>& frame = m_timeBase.Frame()) {
+        const std::optional<qint64> column = GridColumnAt(*frame, c, columns);
+        if (!column)
+            return std::nullopt;
+        span = {frame->grid.FirstSample(*column), frame->grid.EndSample(*column)};
+    } else {
+        // The ring: the write position holds the oldest sample drawn.
+        const int w = ShownSamples().writeIndex;
+        span.first = history.End() - w + c - (c < w ? 0 : g_ringLength);
+        span.second = span.first + 1;
+    }
+    span = {std::max(span.first, history.Begin()), std::min(span.second, history.End())};
+    if (span.first >= span.second)
+        return std::nullopt;
+    return span;
+}
+
+std::optional<int> CKivrelView::ColumnOfSample(qint64 index) const
+{
+    const int columns = m_timeBase.Columns();
+    const SampleHistory& history = ShownHistory();
+    if (columns <= 0 || index < history.Begin() || index >= history.End())
+        return std::nullopt;
+    const std::optional<TraceFrame>& frame = m_timeBase.Frame();
+    if (!frame) {
+        const qint64 back = history.End() - index;  // 1 for the newest
+        if (back >= g_ringLength)
+            return std::nullopt;
+        const int w = ShownSamples().writeIndex;
+        return TRACE_LEFT + int(((w - back) % g_ringLength + g_ringLength) % g_ringLength);
+    }
+    const qint64 column = frame->grid.ColumnOf(index);
+    if (frame->kind == FrameKind::Window) {
+        const qint64 c = column - frame->firstColumn;
+        return c >= 0 && c < columns ? std::optional<int>(TRACE_LEFT + int(c)) : std::nullopt;
+    }
+    if (frame->kind == FrameKind::Sweep && column <= frame->newestColumn && column > frame->newestColumn - columns + 1)
+        return TRACE_LEFT + int(column % columns);
+    return std::nullopt;
+}
+
+void CKivrelView::UpdateMarks(const PlotLayout& layout, bool repaintChanges)
+{
+    const qint64 now = NowMs();
+    const SampleHistory& history = ShownHistory();
+    const CLineTiming timing = Com1Timing();
+    const double perSecond = timing.CharactersPerSecond();
+    const Zoom zoom = GetZoom();
+    Marks marks;
+
+    const QString com1 = QStringLiteral("COM1");
+    marks.info = InfoLineText(SerialDeviceForPortName(com1), SerialBaudRateForPortName(com1), SerialFramingForPortName(com1),
+                              IsConnected() ? m_byteRate.BytesPerSecond(now) : std::nullopt, zoom, Trigger());
+    if (const std::optional<TraceFrame>& frame = m_timeBase.Frame(); frame && frame->kind != FrameKind::Empty) {
+        const double secondsPerColumn = double(zoom.SamplesPerColumn()) / zoom.ColumnsPerSample() / perSecond;
+        // Zero at the trigger; in the history at the first sample; across a sweep at its left edge.
+        double zero = 0;
+        if (const std::optional<int> at = m_timeBase.TriggerColumn())
+            zero = *at;
+        else if (frame->kind == FrameKind::Window)
+            zero = double(frame->grid.ColumnOf(0) - frame->firstColumn);
+        marks.ruler = RulerTicks(secondsPerColumn, layout.ringLength, zero, 80);
+    }
+    if (Trigger().mode != TriggerMode::Off)
+        marks.level = Trigger().level;
+    const auto [first, end] = m_timeBase.ShownSamples(history);
+    if ((IsFrozen() || m_timeBase.IsBrowsing()) && history.End() > history.Begin()) {
+        const double span = double(history.End() - history.Begin());
+        marks.bar = std::pair(double(first - history.Begin()) / span, double(end - history.Begin()) / span);
+    }
+    if (m_bMeasurements) {
+        if (m_measuredAtMs == 0 || now - m_measuredAtMs >= MEASURE_INTERVAL_MS || m_marks.box.isEmpty()) {
+            m_measuredAtMs = std::max<qint64>(1, now);
+            marks.box = MeasurementLines(Measure(history, first, end), perSecond);
+            if (m_cursorA && m_cursorB && *m_cursorA >= history.Begin() && *m_cursorB >= history.Begin() && *m_cursorA < history.End() &&
+                *m_cursorB < history.End())
+                marks.box << CursorLines(*m_cursorA, history.Value(*m_cursorA), *m_cursorB, history.Value(*m_cursorB), perSecond);
+        } else {
+            marks.box = m_marks.box;
+        }
+        if (m_cursorA)
+            marks.cursorA = ColumnOfSample(*m_cursorA);
+        if (m_cursorB)
+            marks.cursorB = ColumnOfSample(*m_cursorB);
+    }
+
+    // What changed is repainted where it was and where it is.
+    if (!repaintChanges) {
+        m_marks = std::move(marks);
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    const auto repaint = [this](CRect r) { InvalidateRect(&r, FALSE); };
+    if (marks.info != m_marks.info) {
+        repaint(InfoLineRect(client, m_marks.info));
+        repaint(InfoLineRect(client, marks.info));
+    }
+    if (!SameTicks(marks.ruler, m_marks.ruler))
+        repaint(RulerRect(layout));
+    if (marks.level != m_marks.level) {
+        if (m_marks.level)
+            repaint(LevelMarkRect(layout, *m_marks.level));
+        if (marks.level)
+            repaint(LevelMarkRect(layout, *marks.level));
+    }
+    if (marks.bar != m_marks.bar)
+        repaint(HistoryBarRect(client, layout));
+    if (marks.box != m_marks.box) {
+        repaint(MeasurementBoxRect(client, layout, m_marks.box));
+        repaint(MeasurementBoxRect(client, layout, marks.box));
+    }
+    for (const auto& [was, is] : {std::pair(m_marks.cursorA, marks.cursorA), std::pair(m_marks.cursorB, marks.cursorB)}) {
+        if (was == is)
+            continue;
+        if (was)
+            repaint(CursorRect(client, layout, *was));
+        if (is)
+            repaint(CursorRect(client, layout, *is));
+    }
+    m_marks = std::move(marks);
+}
+
+void CKivrelView::FollowLayout(const PlotLayout& layout)
+{
+    // A new size is painted whole: the strokes and marks follow it without asking for more paints.
+    if (m_timeBase.FollowsLayout(layout))
+        return;
+    m_timeBase.Follow(ShownHistory(), layout, NowMs(), IsFrozen());
+    UpdateMarks(layout, false);
+}
+
+void CKivrelView::ComposeTimeBase(CDC* pDC, const PlotLayout& layout, const CRect& paint)
+{
+    const auto meets = [&paint](const CRect& r) { return r.left < paint.right && paint.left < r.right && r.top < paint.bottom && paint.top < r.bottom; };
+    if (m_timeBase.Frame())
+        DrawStrokes(pDC, m_timeBase.Strokes(), paint.left, paint.right - 1);
+    if (!m_marks.ruler.empty() && meets(RulerRect(layout)))
+        DrawRuler(pDC, layout, m_marks.ruler);
+    if (m_marks.level && meets(LevelMarkRect(layout, *m_marks.level)))
+        DrawLevelMark(pDC, layout, *m_marks.level);
+    if (m_marks.bar && meets(HistoryBarRect(g_rcDraw, layout)))
+        DrawHistoryBar(pDC, g_rcDraw, layout, m_marks.bar->first, m_marks.bar->second);
+    if (m_marks.cursorA && meets(CursorRect(g_rcDraw, layout, *m_marks.cursorA)))
+        DrawCursor(pDC, g_rcDraw, layout, *m_marks.cursorA, QStringLiteral("A"));
+    if (m_marks.cursorB && meets(CursorRect(g_rcDraw, layout, *m_marks.cursorB)))
+        DrawCursor(pDC, g_rcDraw, layout, *m_marks.cursorB, QStringLiteral("B"));
+    if (!m_marks.box.isEmpty() && meets(MeasurementBoxRect(g_rcDraw, layout, m_marks.box)))
+        DrawTextBox(pDC, MeasurementBoxRect(g_rcDraw, layout, m_marks.box), m_marks.box);
+    if (!m_marks.info.isEmpty() && meets(InfoLineRect(g_rcDraw, m_marks.info)))
+        DrawInfoLine(pDC, g_rcDraw, m_marks.info);
+}
+
+void CKivrelView::InvalidateTrace(int from, int count) { InvalidateColumns(ChangedTraceColumns(from, count, g_ringLength)); }
+
+void CKivrelView::InvalidateColumns(const std::vector<ColumnSpan>& spans)
+{
+    if (spans.empty())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    // The trace keeps to the rows between the values FF and 00, widened by its pen.
+    const PlotLayout layout = ComputePlotLayout(client);
+    const int top = std::max(client.top, SampleY(layout, 0xFF) - TRACE_REACH);
+    const int bottom = std::min(client.bottom, layout.baseline + TRACE_REACH + 1);
+    for (const ColumnSpan& span : spans) {
+        const CRect columns{span.first, top, span.last + 1, bottom};
+        InvalidateRect(&columns, FALSE);
+    }
+}

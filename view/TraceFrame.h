@@ -1,0 +1,45 @@
+#pragma once
+// Which samples each column of the picture shows, away from Actual Size's ring: a sweep that
+// overwrites the columns left to right with a gap where the next column lands (the ring at
+// another scale), or a window of consecutive columns (history, a triggered frame).
+
+#include <optional>
+#include <vector>
+
+#include "view/ColumnPeaks.h"
+#include "view/PlotLayout.h"
+
+enum class FrameKind { Sweep, Window, Empty };
+
+struct TraceFrame {
+    FrameKind kind = FrameKind::Empty;
+    ColumnGrid grid;
+    qint64 firstColumn = 0;   // Window: the grid column at screen column 0
+    qint64 newestColumn = 0;  // Sweep: the grid column that holds the newest sample
+    friend bool operator==(const TraceFrame&, const TraceFrame&) = default;
+};
+
+// The sweep over series: the grid from sample 0, the newest sample's column last written.
+TraceFrame SweepFrame(const SampleSeries& series, const ColumnGrid& grid);
+
+// The grid column screen column c of a picture columns wide shows; none for the sweep's gap and
+// an empty frame.
+std::optional<qint64> GridColumnAt(const TraceFrame& frame, int c, int columns);
+
+// What one screen column draws: a vertical stroke from top to bottom (y, both included).
+struct TraceStroke {
+    int top = 0;
+    int bottom = 0;
+    bool drawn = false;
+    friend bool operator==(const TraceStroke&, const TraceStroke&) = default;
+};
+
+// y of a value on the layout: the ring's arithmetic, for any number.
+int ValueY(const PlotLayout& layout, double value);
+
+// The strokes of the frame's columns, layout.ringLength of them: each column from its lowest to
+// its highest sample, joined to the last sample of the column before it.
+std::vector<TraceStroke> FrameStrokes(CColumnPeaks& peaks, const SampleSeries& series, const TraceFrame& frame, const PlotLayout& layout);
+
+// The samples the frame shows, [first, end) clipped to what series holds.
+std::pair<qint64, qint64> FrameSamples(const SampleSeries& series, const TraceFrame& frame, int columns);
