@@ -74,14 +74,12 @@ const AfxAccelEntry kAccelerators[] = {
     {Qt::CTRL | Qt::Key_R, ID_LINE_RECORD},
     {Qt::CTRL | Qt::Key_E, ID_LINE_EXPORT},
     {QKeyCombination(Qt::Key_Space), ID_TRACE_FREEZE},
-    // Zoom In wherever the layout has its plus: its own key, the keypad, or on the equals key
-    // with or without Shift.
+    // Zoom In on the plus and on the key under it, "=". Ctrl+Shift+= is Ctrl++ already (the
+    // toolkit offers both for that press, and keypad keys as the main ones): a key of its own
+    // would match the same press twice, which the toolkit takes as ambiguous and drops.
     {Qt::CTRL | Qt::Key_Plus, ID_TRACE_ZOOM_IN},
-    {QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus), ID_TRACE_ZOOM_IN},
     {Qt::CTRL | Qt::Key_Equal, ID_TRACE_ZOOM_IN},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Equal, ID_TRACE_ZOOM_IN},
     {Qt::CTRL | Qt::Key_Minus, ID_TRACE_ZOOM_OUT},
-    {QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus), ID_TRACE_ZOOM_OUT},
     {Qt::CTRL | Qt::Key_0, ID_TRACE_ACTUAL_SIZE},
     {Qt::CTRL | Qt::Key_T, ID_TRACE_TRIGGER},
     {Qt::CTRL | Qt::SHIFT | Qt::Key_T, ID_TRACE_ARM},

@@ -111,10 +111,9 @@ private slots:
             {QKeySequence(Qt::CTRL | Qt::Key_L), 32771},              {QKeySequence(Qt::CTRL | Qt::Key_D), 32775},
             {QKeySequence(Qt::CTRL | Qt::Key_R), 32773},              {QKeySequence(Qt::CTRL | Qt::Key_E), 32774},
             {QKeySequence(Qt::Key_Space), 32772},
-            // Zoom In: plus on its own key or the keypad's, and the key that has it over "=".
-            {QKeySequence(Qt::CTRL | Qt::Key_Plus), 32776},          {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)), 32776},
-            {QKeySequence(Qt::CTRL | Qt::Key_Equal), 32776},         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal), 32776},
-            {QKeySequence(Qt::CTRL | Qt::Key_Minus), 32777},         {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)), 32777},
+            // Zoom In on the plus and on "=" (never Ctrl+Shift+= too: the same press, ambiguous).
+            {QKeySequence(Qt::CTRL | Qt::Key_Plus), 32776},          {QKeySequence(Qt::CTRL | Qt::Key_Equal), 32776},
+            {QKeySequence(Qt::CTRL | Qt::Key_Minus), 32777},
             {QKeySequence(Qt::CTRL | Qt::Key_0), 32778},             {QKeySequence(Qt::CTRL | Qt::Key_T), 32779},
             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), 32780}, {QKeySequence(Qt::CTRL | Qt::Key_M), 32781},
         };
@@ -260,7 +259,6 @@ private slots:
         QTest::newRow("Ctrl++") << QKeyCombination(Qt::CTRL | Qt::Key_Plus) << 2;
         QTest::newRow("Ctrl++ on the keypad") << QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus) << 2;
         QTest::newRow("Ctrl+=") << QKeyCombination(Qt::CTRL | Qt::Key_Equal) << 2;
-        QTest::newRow("Ctrl+Shift+=") << QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal) << 2;
         QTest::newRow("Ctrl+-") << QKeyCombination(Qt::CTRL | Qt::Key_Minus) << 4;
         QTest::newRow("Ctrl+- on the keypad") << QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus) << 4;
         QTest::newRow("Ctrl+0") << QKeyCombination(Qt::CTRL | Qt::Key_0) << 0;
