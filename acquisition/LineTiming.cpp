@@ -2,12 +2,20 @@
 
 #include <QString>
 #include <algorithm>
+#include <cmath>
 
 #include "acquisition/PortNames.h"
 
 CLineTiming::CLineTiming(qint32 baudRate, const platform::SerialFraming& framing)
     : m_baudRate(std::max<qint64>(1, baudRate)), m_bits(platform::BitsPerCharacter(framing))
 {
+}
+
+CLineTiming CLineTiming::FromSamplesPerSecond(double samplesPerSecond)
+{
+    // Written so that NaN takes the least.
+    const double rate = samplesPerSecond >= 0.001 ? std::min(samplesPerSecond, MAX_SAMPLE_RATE) : 0.001;
+    return CLineTiming(qint64(std::llround(rate * 1000)), 1000);
 }
 
 double CLineTiming::CharactersPerSecond() const { return double(m_baudRate) / double(m_bits); }
@@ -24,5 +32,7 @@ quint32 CLineTiming::WavFrameRate() const { return quint32(std::max<qint64>(1, (
 CLineTiming Com1Timing()
 {
     const QString com1 = QStringLiteral("COM1");
+    if (const double samplesPerSecond = SampleRateForPortName(com1); samplesPerSecond > 0)
+        return CLineTiming::FromSamplesPerSecond(samplesPerSecond);
     return CLineTiming(SerialBaudRateForPortName(com1), SerialFramingForPortName(com1));
 }

@@ -26,6 +26,12 @@ QHash<QString, platform::SerialFraming>& framings()
     return framing;
 }
 
+QHash<QString, double>& sampleRates()
+{
+    static QHash<QString, double> rates;
+    return rates;
+}
+
 // The serial device COMn stands for, or an empty string for any other name.
 QString ComDevice(const QString& name, Qt::CaseSensitivity sensitivity)
 {
@@ -89,4 +95,14 @@ void SetPortFraming(const QString& portName, const platform::SerialFraming& fram
         framings().remove(portName);
     else
         framings().insert(portName, framing);
+}
+
+double SampleRateForPortName(const QString& portName) { return sampleRates().value(portName, 0); }
+
+void SetPortSampleRate(const QString& portName, double samplesPerSecond)
+{
+    if (samplesPerSecond > 0)
+        sampleRates().insert(portName, samplesPerSecond);
+    else
+        sampleRates().remove(portName);
 }

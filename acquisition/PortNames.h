@@ -28,3 +28,9 @@ void SetPortBaudRate(const QString& portName, qint32 baudRate);
 // process.
 platform::SerialFraming SerialFramingForPortName(const QString& portName);
 void SetPortFraming(const QString& portName, const platform::SerialFraming& framing);
+
+// The samples a second set for a port name, for a device that does not send back to back; 0
+// (the default, and what 0 or less restores) takes them from the line: its rate ÷ the bits of a
+// character.
+double SampleRateForPortName(const QString& portName);
+void SetPortSampleRate(const QString& portName, double samplesPerSecond);

@@ -63,6 +63,9 @@ bool CKivrelApp::ApplyProgramOptions()
     if (options.framingGiven || options.flowGiven)
         RememberFraming(*settings, framing);
     SetPortFraming(QStringLiteral("COM1"), framing);
+    SetPortSampleRate(QStringLiteral("COM1"), RememberedSampleRate(*settings));
+    m_startZoom = options.zoom;
+    m_startTrigger = options.trigger;
     if (!options.recordFile.isEmpty()) {
         CLineRecorder& recorder = LineRecording();
         if (!recorder.Start(options.recordFile, Com1Timing().WavFrameRate(), QDeadlineTimer::current().deadline())) {
@@ -74,6 +77,18 @@ bool CKivrelApp::ApplyProgramOptions()
         }
     }
     return true;
+}
+
+void CKivrelApp::ApplyTraceOptions()
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    auto* view = frame ? dynamic_cast<CKivrelView*>(frame->GetActiveView()) : nullptr;
+    if (!view)
+        return;
+    if (m_startZoom)
+        view->SetZoom(*m_startZoom);
+    if (m_startTrigger)
+        view->SetTrigger(*m_startTrigger);
 }
 
 int CKivrelApp::ExitInstance()
@@ -100,6 +115,7 @@ BOOL CKivrelApp::InitInstance()
     ParseCommandLine(cmdInfo);
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
+    ApplyTraceOptions();
 
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     m_pMainWnd->UpdateWindow();

@@ -2,8 +2,11 @@
 // The application: start-up, the document template, settings, the command line and the
 // desktop registration.
 
+#include <optional>
+
 #include "app/RememberedLine.h"
 #include "framework/WinApp.h"
+#include "view/TraceSettings.h"
 
 class CKivrelApp : public CWinApp {
 public:
@@ -17,9 +20,14 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Handles --port, --baud, --framing, --flow, --record, --list-ports, --help and --version;
-    // answers false when the program should end now.
+    // Handles --port, --baud, --framing, --flow, --record, --list-ports, --help and --version
+    // and takes --zoom and --trigger for the view; answers false when the program should end now.
     bool ApplyProgramOptions();
+    // What --zoom and --trigger asked of the view, once it is made.
+    void ApplyTraceOptions();
+
+    std::optional<Zoom> m_startZoom;
+    std::optional<TriggerSettings> m_startTrigger;
 };
 
 // The settings live in the program's own folder; the key names the folder older versions used,

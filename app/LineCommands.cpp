@@ -1,5 +1,5 @@
-// The Line menu's connection, freeze, recording and export: whether the line is held, what the
-// picture shows, the line's bytes as they come, and the samples on screen, for other programs.
+// The Line menu's connection, recording and export: whether the line is held, the line's bytes as
+// they come, and the samples on screen, for other programs.
 
 #include <QDeadlineTimer>
 #include <algorithm>
@@ -49,19 +49,6 @@ void CMainFrame::OnUpdateLineConnect(CCmdUI* pCmdUI)
     const CKivrelView* view = kivrelView(this);
     pCmdUI->Enable(view != nullptr);
     pCmdUI->SetText(view && !view->IsConnected() ? QStringLiteral("&Connect\tCtrl+D") : QStringLiteral("&Disconnect\tCtrl+D"));
-}
-
-void CMainFrame::OnLineFreeze()
-{
-    if (CKivrelView* view = kivrelView(this))
-        view->SetFrozen(!view->IsFrozen());
-}
-
-void CMainFrame::OnUpdateLineFreeze(CCmdUI* pCmdUI)
-{
-    const CKivrelView* view = kivrelView(this);
-    pCmdUI->Enable(view != nullptr);
-    pCmdUI->SetCheck(view && view->IsFrozen() ? 1 : 0);
 }
 
 void CMainFrame::OnLineRecord()

@@ -19,14 +19,30 @@ public:
     // Line > Choose Line: the chooser, window-modal; what it takes is read from then on and kept.
     void OnLineChoose();
 
-    // The Line menu's connection, freeze, recording and export (LineCommands.cpp).
+    // The Line menu's connection, recording and export (LineCommands.cpp).
     void OnLineConnect();
     void OnUpdateLineConnect(CCmdUI* pCmdUI);
-    void OnLineFreeze();
-    void OnUpdateLineFreeze(CCmdUI* pCmdUI);
     void OnLineRecord();
     void OnUpdateLineRecord(CCmdUI* pCmdUI);
     void OnLineExport();
+
+    // The Trace menu: freeze, zoom, trigger, measurements and sample rate (TraceCommands.cpp).
+    void OnTraceFreeze();
+    void OnUpdateTraceFreeze(CCmdUI* pCmdUI);
+    void OnTraceZoomIn();
+    void OnUpdateTraceZoomIn(CCmdUI* pCmdUI);
+    void OnTraceZoomOut();
+    void OnUpdateTraceZoomOut(CCmdUI* pCmdUI);
+    void OnTraceActualSize();
+    void OnUpdateTraceActualSize(CCmdUI* pCmdUI);
+    // The trigger dialog and the sample-rate dialog, window-modal like the line chooser.
+    void OnTraceTrigger();
+    void OnUpdateTraceTrigger(CCmdUI* pCmdUI);
+    void OnTraceArm();
+    void OnUpdateTraceArm(CCmdUI* pCmdUI);
+    void OnTraceMeasurements();
+    void OnUpdateTraceMeasurements(CCmdUI* pCmdUI);
+    void OnTraceSampleRate();
 
     CStatusBar m_statusBar;
     CToolBar m_toolBar;
@@ -37,4 +53,6 @@ private:
     void OpenMenuBarOnF10();
     void ChooseLineOnStateDoubleClick();
     void TakeLine(const QString& line, qint32 baudRate, const platform::SerialFraming& framing);
+    // COM1's samples a second from now on (0: from the line's rate), kept with the line.
+    void TakeSampleRate(double samplesPerSecond);
 };

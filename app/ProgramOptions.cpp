@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "acquisition/FramingText.h"
+#include "view/TraceSettingsText.h"
 
 namespace {
 
@@ -58,6 +59,24 @@ void takeFile(const QString& option, const QString& text, QString* file, Program
         *file = text;
 }
 
+void takeZoom(const QString& text, ProgramOptions* options)
+{
+    options->zoom = ParseZoom(text);
+    if (!options->zoom)
+        options->error = QStringLiteral("--zoom: \"%1\" is not a zoom (1, 2, 4 ... 64 samples a column, or 1/2, 1/4, 1/8 or 1/16 for "
+                                        "that many columns a sample)")
+                             .arg(text);
+}
+
+void takeTrigger(const QString& text, ProgramOptions* options)
+{
+    options->trigger = ParseTrigger(text);
+    if (!options->trigger)
+        options->error = QStringLiteral("--trigger: \"%1\" is not a trigger (MODE,EDGE,LEVEL[,POSITION%]: off, auto, normal or single; "
+                                        "rising, falling or either; 0x00 to 0xFF; 0 to 100, such as normal,rising,0x80,50)")
+                             .arg(text);
+}
+
 }  // namespace
 
 ProgramOptions TakeProgramOptions(QStringList& arguments)
@@ -108,6 +127,12 @@ ProgramOptions TakeProgramOptions(QStringList& arguments)
         } else if (name == QLatin1String("--export")) {
             if (takeValue("a CSV or WAV file, as in --export=samples.csv CAPTURE"))
                 takeFile(option, *value, &options.exportFile, &options);
+        } else if (name == QLatin1String("--zoom")) {
+            if (takeValue("samples a column, as in --zoom=16 or --zoom=1/4"))
+                takeZoom(*value, &options);
+        } else if (name == QLatin1String("--trigger")) {
+            if (takeValue("a mode, an edge and a level, as in --trigger=normal,rising,0x80,50"))
+                takeTrigger(*value, &options);
         } else if (name == QLatin1String("--list-ports") || name == QLatin1String("--help") || name == QLatin1String("--version")) {
             if (value) {
                 options.error = QStringLiteral("%1: takes no value").arg(option);
@@ -144,6 +169,13 @@ QString ProgramUsage()
         "  --export=OUT CAPTURE\n"
         "                  write the samples of the capture file CAPTURE to OUT, a .csv or\n"
         "                  .wav file, at the --baud rate (default 9600), and end\n"
+        "  --zoom=N        show N samples a column (1, 2, 4 ... 64; 1 is the actual size),\n"
+        "                  or 1/N: a sample N columns wide (1/2, 1/4, 1/8, 1/16)\n"
+        "  --trigger=MODE,EDGE,LEVEL[,POSITION]\n"
+        "                  hold a repeating signal still: MODE off (default), auto, normal\n"
+        "                  or single; EDGE rising, falling or either; LEVEL 0x00 to 0xFF\n"
+        "                  or 0 to 255; the edge at POSITION % of the width (default 50),\n"
+        "                  such as --trigger=normal,rising,0x80,50\n"
         "  --list-ports    list the serial devices present and end\n"
         "  -p FILE         load FILE without showing a window, then end\n"
         "  -Unregister     remove the desktop registration and the settings\n"

@@ -1,13 +1,15 @@
 #pragma once
 // The program's own options, taken out of the arguments before the standard command line is
-// read: --port=DEVICE, --baud=RATE, --framing=7E1, --flow=NAME, --record=FILE, --export=FILE, --list-ports, --help (or -h),
-// --version. A value may also
+// read: --port=DEVICE, --baud=RATE, --framing=7E1, --flow=NAME, --record=FILE, --export=FILE,
+// --zoom=N, --trigger=MODE,EDGE,LEVEL[,POSITION], --list-ports, --help (or -h), --version. A value may also
 // follow its option as the next argument. Any other argument beginning with "--" is refused, as
 // is an option short of its value: a mistyped option must not start the window on the wrong line.
 
 #include <QStringList>
+#include <optional>
 
 #include "platform/SerialFraming.h"
+#include "view/TraceSettings.h"
 
 struct ProgramOptions {
     bool portGiven = false;
@@ -20,6 +22,8 @@ struct ProgramOptions {
     platform::FlowControl flow = platform::FlowControl::None;  // given empty: none
     QString recordFile;   // record the line into this WAV file from the start
     QString exportFile;   // export the capture file given to this CSV or WAV file, without a window
+    std::optional<Zoom> zoom;                // the view's zoom from the start
+    std::optional<TriggerSettings> trigger;  // the view's trigger from the start
     QString error;        // the first option refused, and why; the program ends at once
     bool listPorts = false;
     bool help = false;

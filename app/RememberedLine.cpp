@@ -1,6 +1,7 @@
 #include "app/RememberedLine.h"
 
 #include "acquisition/FramingText.h"
+#include "acquisition/LineTiming.h"
 #include "platform/SerialDevices.h"
 
 void RememberLine(QSettings& settings, const QString& line, qint32 baudRate, const platform::SerialFraming& framing)
@@ -30,4 +31,19 @@ void RememberFraming(QSettings& settings, const platform::SerialFraming& framing
         settings.remove(SETTINGS_COM1_FLOW);
     else
         settings.setValue(SETTINGS_COM1_FLOW, FlowName(framing.flow));
+}
+
+double RememberedSampleRate(const QSettings& settings)
+{
+    bool ok = false;
+    const double rate = settings.value(SETTINGS_COM1_SAMPLE_RATE).toDouble(&ok);
+    return ok && rate >= 0.001 && rate <= CLineTiming::MAX_SAMPLE_RATE ? rate : 0;
+}
+
+void RememberSampleRate(QSettings& settings, double samplesPerSecond)
+{
+    if (samplesPerSecond > 0)
+        settings.setValue(SETTINGS_COM1_SAMPLE_RATE, samplesPerSecond);
+    else
+        settings.remove(SETTINGS_COM1_SAMPLE_RATE);
 }

@@ -9,6 +9,7 @@ inline constexpr const char* SETTINGS_COM1_DEVICE = "Settings/COM1";
 inline constexpr const char* SETTINGS_COM1_BAUD = "Settings/COM1Baud";
 inline constexpr const char* SETTINGS_COM1_FRAMING = "Settings/COM1Framing";  // "7E1"
 inline constexpr const char* SETTINGS_COM1_FLOW = "Settings/COM1Flow";        // "rtscts"
+inline constexpr const char* SETTINGS_COM1_SAMPLE_RATE = "Settings/COM1SampleRate";  // samples a second
 
 // Keeps the line chosen in the window. A pseudo-terminal is not kept (its number goes to the
 // next terminal opened): the line kept before stays.
@@ -18,3 +19,9 @@ void RememberLine(QSettings& settings, const QString& line, qint32 baudRate, con
 platform::SerialFraming RememberedFraming(const QSettings& settings);
 // Keeps the framing; the default is kept as no entry at all.
 void RememberFraming(QSettings& settings, const platform::SerialFraming& framing);
+
+// The samples a second set for COM1: 0 (from the line's rate) where nothing, or nothing within
+// what a timing takes, is kept.
+double RememberedSampleRate(const QSettings& settings);
+// Keeps the samples a second; the line's rate (0) is kept as no entry at all.
+void RememberSampleRate(QSettings& settings, double samplesPerSecond);

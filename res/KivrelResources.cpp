@@ -34,9 +34,21 @@ const AfxMenuEntry kMenu[] = {
     {K::Item, "&Choose Line...\tCtrl+L", ID_LINE_CHOOSE},
     {K::Item, "&Disconnect\tCtrl+D", ID_LINE_CONNECT},
     {K::Separator, nullptr, 0},
-    {K::Item, "&Freeze\tSpace", ID_LINE_FREEZE},
     {K::Item, "&Record...\tCtrl+R", ID_LINE_RECORD},
     {K::Item, "&Export Samples...\tCtrl+E", ID_LINE_EXPORT},
+    {K::EndPopup, nullptr, 0},
+    {K::Popup, "&Trace", 0},
+    {K::Item, "&Freeze\tSpace", ID_TRACE_FREEZE},
+    {K::Separator, nullptr, 0},
+    {K::Item, "Zoom &In\tCtrl++", ID_TRACE_ZOOM_IN},
+    {K::Item, "Zoom &Out\tCtrl+-", ID_TRACE_ZOOM_OUT},
+    {K::Item, "&Actual Size\tCtrl+0", ID_TRACE_ACTUAL_SIZE},
+    {K::Separator, nullptr, 0},
+    {K::Item, "&Trigger...\tCtrl+T", ID_TRACE_TRIGGER},
+    {K::Item, "&Arm\tCtrl+Shift+T", ID_TRACE_ARM},
+    {K::Item, "&Measurements\tCtrl+M", ID_TRACE_MEASUREMENTS},
+    {K::Separator, nullptr, 0},
+    {K::Item, "Sample &Rate...", ID_TRACE_SAMPLE_RATE},
     {K::EndPopup, nullptr, 0},
     {K::Popup, "&Help", 0},
     {K::Item, "&About kivrel...", ID_APP_ABOUT},
@@ -59,9 +71,19 @@ const AfxAccelEntry kAccelerators[] = {
     {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE},
     {Qt::CTRL | Qt::Key_L, ID_LINE_CHOOSE},
     {Qt::CTRL | Qt::Key_D, ID_LINE_CONNECT},
-    {QKeyCombination(Qt::Key_Space), ID_LINE_FREEZE},
     {Qt::CTRL | Qt::Key_R, ID_LINE_RECORD},
     {Qt::CTRL | Qt::Key_E, ID_LINE_EXPORT},
+    {QKeyCombination(Qt::Key_Space), ID_TRACE_FREEZE},
+    // Zoom In on the plus and on the key under it, "=". Ctrl+Shift+= is Ctrl++ already (the
+    // toolkit offers both for that press, and keypad keys as the main ones): a key of its own
+    // would match the same press twice, which the toolkit takes as ambiguous and drops.
+    {Qt::CTRL | Qt::Key_Plus, ID_TRACE_ZOOM_IN},
+    {Qt::CTRL | Qt::Key_Equal, ID_TRACE_ZOOM_IN},
+    {Qt::CTRL | Qt::Key_Minus, ID_TRACE_ZOOM_OUT},
+    {Qt::CTRL | Qt::Key_0, ID_TRACE_ACTUAL_SIZE},
+    {Qt::CTRL | Qt::Key_T, ID_TRACE_TRIGGER},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_T, ID_TRACE_ARM},
+    {Qt::CTRL | Qt::Key_M, ID_TRACE_MEASUREMENTS},
 };
 
 // Version 1, 16 x 15 images, five items: New, Open, Save, a separator, About.
@@ -96,9 +118,16 @@ const AfxStringEntry kStrings[] = {
     {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
     {ID_LINE_CHOOSE, "Choose the serial line to read, on this machine or across the network\nChoose Line"},
     {ID_LINE_CONNECT, "Let go of the line so that other programs can use it, or read it again\nDisconnect or Connect"},
-    {ID_LINE_FREEZE, "Hold the picture while the line is read on\nFreeze"},
     {ID_LINE_RECORD, "Record every byte the line sends to a WAV file, or stop recording\nRecord"},
     {ID_LINE_EXPORT, "Export the samples on screen to a CSV or WAV file\nExport Samples"},
+    {ID_TRACE_FREEZE, "Hold the picture while the line is read on\nFreeze"},
+    {ID_TRACE_ZOOM_IN, "Show fewer samples, larger\nZoom In"},
+    {ID_TRACE_ZOOM_OUT, "Show more samples, each column from the lowest to the highest of its samples\nZoom Out"},
+    {ID_TRACE_ACTUAL_SIZE, "Show one sample a column, as the trace was first drawn\nActual Size"},
+    {ID_TRACE_TRIGGER, "Hold a repeating signal still: trigger on an edge through a level\nTrigger"},
+    {ID_TRACE_ARM, "Wait for the next trigger after a single one\nArm"},
+    {ID_TRACE_MEASUREMENTS, "Show or hide the measurements of the samples in view\nMeasurements"},
+    {ID_TRACE_SAMPLE_RATE, "Set the samples a second, or take them from the line's rate\nSample Rate"},
 };
 
 }  // namespace

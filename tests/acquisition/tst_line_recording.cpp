@@ -17,6 +17,7 @@
 
 #include "acquisition/LineRecorder.h"
 #include "acquisition/LineTiming.h"
+#include "acquisition/PortNames.h"
 #include "acquisition/SampleExport.h"
 #include "acquisition/WavFile.h"
 #include "platform/FileNames.h"
@@ -186,11 +187,64 @@ private slots:
         QCOMPARE(timing.SampleTime(300, 1000), sample300Milliseconds);
     }
 
+    // A rate the user set, kept to the millihertz: the same times in whole numbers.
+    void setSampleRate_data()
+    {
+        QTest::addColumn<double>("samplesPerSecond");
+        QTest::addColumn<double>("charactersPerSecond");
+        QTest::addColumn<quint32>("wavFrameRate");
+        QTest::addColumn<qint64>("sample1Nanoseconds");
+        QTest::addColumn<qint64>("sample300Milliseconds");
+        // 1/100 s; 300/100 = 3 s.
+        QTest::newRow("100") << 100.0 << 100.0 << 100u << qint64(10000000) << qint64(3000);
+        // 1000500 mHz: 1/1000.5 = 0.000999500|25 s; 300/1000.5 = 0.2998|5 s; the WAV rounds the half up.
+        QTest::newRow("1000.5") << 1000.5 << 1000.5 << 1001u << qint64(999500) << qint64(299);
+        // To the millihertz: 333333 mHz; 1/333.333 = 0.003000003|0 s; 300/333.333 = 0.9000009 s.
+        QTest::newRow("333.3333 to 333.333") << 333.3333 << 333.333 << 333u << qint64(3000003) << qint64(900);
+        // Half a sample a second: 2 s a sample, 600 s for 300; the WAV takes at least 1.
+        QTest::newRow("0.5") << 0.5 << 0.5 << 1u << qint64(2000000000) << qint64(600000);
+        // Below a millihertz: a millihertz, 1000 s a sample.
+        QTest::newRow("below the least") << 0.0001 << 0.001 << 1u << qint64(1000000000000) << qint64(300000000);
+        // Beyond the most: 4 million, 250 ns a sample; 300 in 75 µs.
+        QTest::newRow("beyond the most") << 1e9 << 4e6 << 4000000u << qint64(250) << qint64(0);
+    }
+
+    void setSampleRate()
+    {
+        QFETCH(double, samplesPerSecond);
+        QFETCH(double, charactersPerSecond);
+        QFETCH(quint32, wavFrameRate);
+        QFETCH(qint64, sample1Nanoseconds);
+        QFETCH(qint64, sample300Milliseconds);
+        const CLineTiming timing = CLineTiming::FromSamplesPerSecond(samplesPerSecond);
+        QCOMPARE(timing.CharactersPerSecond(), charactersPerSecond);
+        QCOMPARE(timing.WavFrameRate(), wavFrameRate);
+        QCOMPARE(timing.SampleTime(1, 1000000000), sample1Nanoseconds);
+        QCOMPARE(timing.SampleTime(300, 1000), sample300Milliseconds);
+    }
+
+    // COM1's timing takes the rate set for it, and the line's again once it is cleared.
+    void com1TimingFollowsTheSetRate()
+    {
+        const QString com1 = QStringLiteral("COM1");
+        SetPortBaudRate(com1, 115200);
+        SetPortSampleRate(com1, 50);
+        const qint64 set = Com1Timing().SampleTime(1, 1000000);
+        SetPortSampleRate(com1, 0);
+        const qint64 fromLine = Com1Timing().SampleTime(1, 1000000);
+        SetPortBaudRate(com1, 0);
+        QCOMPARE(set, 20000);      // 1/50 s
+        QCOMPARE(fromLine, 86);    // 1/11520 s = 86.8 µs
+    }
+
     // Nanoseconds of a late sample at a slow rate: index × bits × 10^9 would pass 2^63.
     void lateSampleTime()
     {
         // 2^31 - 1 samples at 75 baud 8N1: 21474836470 / 75 = 286331152 s and 70/75 of one.
         QCOMPARE(CLineTiming(75).SampleTime(2147483647, 1000000000), qint64(286331152933333333));
+        // And at the most samples a second set: 2147483647 / 4000000 = 536.87091175 s, in
+        // millihertz 3483647000 left over, whose × 10^9 still fits.
+        QCOMPARE(CLineTiming::FromSamplesPerSecond(CLineTiming::MAX_SAMPLE_RATE).SampleTime(2147483647, 1000000000), qint64(536870911750));
     }
 
     // The file on disk says what the writer had when its header was last brought up to date: an

@@ -73,9 +73,13 @@ private slots:
                               << QStringList{"&Undo\tCtrl+Z=57643", "-", "Cu&t\tCtrl+X=57635", "&Copy\tCtrl+C=57634", "&Paste\tCtrl+V=57637"};
         QTest::newRow("View") << 2 << "&View" << QStringList{"&Toolbar=59392", "&Status Bar=59393"};
         QTest::newRow("Line") << 3 << "&Line"
-                              << QStringList{"&Choose Line...\tCtrl+L=32771", "&Disconnect\tCtrl+D=32775", "-", "&Freeze\tSpace=32772", "&Record...\tCtrl+R=32773",
+                              << QStringList{"&Choose Line...\tCtrl+L=32771", "&Disconnect\tCtrl+D=32775", "-", "&Record...\tCtrl+R=32773",
                                              "&Export Samples...\tCtrl+E=32774"};
-        QTest::newRow("Help") << 4 << "&Help" << QStringList{"&About kivrel...=57664"};
+        QTest::newRow("Trace") << 4 << "&Trace"
+                               << QStringList{"&Freeze\tSpace=32772", "-", "Zoom &In\tCtrl++=32776", "Zoom &Out\tCtrl+-=32777",
+                                              "&Actual Size\tCtrl+0=32778", "-", "&Trigger...\tCtrl+T=32779", "&Arm\tCtrl+Shift+T=32780",
+                                              "&Measurements\tCtrl+M=32781", "-", "Sample &Rate...=32782"};
+        QTest::newRow("Help") << 5 << "&Help" << QStringList{"&About kivrel...=57664"};
     }
 
     void menus()
@@ -84,8 +88,8 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QStringList, items);
         auto [box, app, frame] = StartedApp();
-        QCOMPARE(frame->GetTopMenus().size(), 5);
-        QCOMPARE(frame->GetMainWindow()->menuBar()->actions().size(), 5);
+        QCOMPARE(frame->GetTopMenus().size(), 6);
+        QCOMPARE(frame->GetMainWindow()->menuBar()->actions().size(), 6);
         QMenu* menu = frame->GetTopMenus()[index];
         QCOMPARE(frame->GetMainWindow()->menuBar()->actions()[index], menu->menuAction());
         QCOMPARE(menu->title(), title);
@@ -93,7 +97,7 @@ private slots:
         QCOMPARE(itemsOf(menu), items);
     }
 
-    // The thirteen original accelerators, the Line menu's five, and nothing else.
+    // The thirteen original accelerators, the Line menu's four, the Trace menu's, and nothing else.
     void accelerators()
     {
         const QList<QPair<QKeySequence, UINT>> expected{
@@ -105,8 +109,13 @@ private slots:
             {QKeySequence(Qt::SHIFT | Qt::Key_Insert), ID_EDIT_PASTE}, {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
             {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
             {QKeySequence(Qt::CTRL | Qt::Key_L), 32771},              {QKeySequence(Qt::CTRL | Qt::Key_D), 32775},
-            {QKeySequence(Qt::Key_Space), 32772},
             {QKeySequence(Qt::CTRL | Qt::Key_R), 32773},              {QKeySequence(Qt::CTRL | Qt::Key_E), 32774},
+            {QKeySequence(Qt::Key_Space), 32772},
+            // Zoom In on the plus and on "=" (never Ctrl+Shift+= too: the same press, ambiguous).
+            {QKeySequence(Qt::CTRL | Qt::Key_Plus), 32776},          {QKeySequence(Qt::CTRL | Qt::Key_Equal), 32776},
+            {QKeySequence(Qt::CTRL | Qt::Key_Minus), 32777},
+            {QKeySequence(Qt::CTRL | Qt::Key_0), 32778},             {QKeySequence(Qt::CTRL | Qt::Key_T), 32779},
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), 32780}, {QKeySequence(Qt::CTRL | Qt::Key_M), 32781},
         };
         auto [box, app, frame] = StartedApp();
         QStringList actual;
@@ -179,9 +188,16 @@ private slots:
         QTest::newRow("Next Pane") << uint(ID_NEXT_PANE) << false;
         QTest::newRow("Previous Pane") << uint(ID_PREV_PANE) << false;
         QTest::newRow("Help") << uint(ID_HELP) << false;
-        QTest::newRow("Freeze") << uint(ID_LINE_FREEZE) << true;
+        QTest::newRow("Freeze") << uint(ID_TRACE_FREEZE) << true;
         QTest::newRow("Record") << uint(ID_LINE_RECORD) << true;
         QTest::newRow("Export Samples") << uint(ID_LINE_EXPORT) << true;
+        QTest::newRow("Zoom In") << uint(ID_TRACE_ZOOM_IN) << true;
+        QTest::newRow("Zoom Out") << uint(ID_TRACE_ZOOM_OUT) << true;
+        QTest::newRow("Actual Size") << uint(ID_TRACE_ACTUAL_SIZE) << true;
+        QTest::newRow("Trigger") << uint(ID_TRACE_TRIGGER) << true;
+        QTest::newRow("Arm, trigger off") << uint(ID_TRACE_ARM) << false;
+        QTest::newRow("Measurements") << uint(ID_TRACE_MEASUREMENTS) << true;
+        QTest::newRow("Sample Rate") << uint(ID_TRACE_SAMPLE_RATE) << true;
     }
 
     void enabling()
@@ -211,8 +227,8 @@ private slots:
         CMainFrame* frame = app->Frame();
         auto* view = dynamic_cast<CKivrelView*>(frame->GetActiveView());
         QVERIFY(view);
-        QAction* freeze = frame->GetCommandAction(ID_LINE_FREEZE);
-        QVERIFY(frame->SendCommand(ID_LINE_FREEZE));
+        QAction* freeze = frame->GetCommandAction(ID_TRACE_FREEZE);
+        QVERIFY(frame->SendCommand(ID_TRACE_FREEZE));
         QVERIFY(view->IsFrozen());
         QVERIFY(freeze->isCheckable() && freeze->isChecked());
         QVERIFY2(frame->GetMessageText().contains(QStringLiteral("Frozen")), qPrintable(frame->GetMessageText()));
@@ -233,6 +249,66 @@ private slots:
         QVERIFY(!recorder.IsRecording());
         QCOMPARE(record->text(), QStringLiteral("&Record...\tCtrl+R"));
         QVERIFY(!frame->GetMessageText().contains(QStringLiteral("Recording")));
+    }
+
+    // The Trace menu's keys from 8 samples a column: in and out one step, back to Actual Size.
+    void traceKeys_data()
+    {
+        QTest::addColumn<QKeyCombination>("keys");
+        QTest::addColumn<int>("zoomLevel");
+        QTest::newRow("Ctrl++") << QKeyCombination(Qt::CTRL | Qt::Key_Plus) << 2;
+        QTest::newRow("Ctrl++ on the keypad") << QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus) << 2;
+        QTest::newRow("Ctrl+=") << QKeyCombination(Qt::CTRL | Qt::Key_Equal) << 2;
+        QTest::newRow("Ctrl+-") << QKeyCombination(Qt::CTRL | Qt::Key_Minus) << 4;
+        QTest::newRow("Ctrl+- on the keypad") << QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus) << 4;
+        QTest::newRow("Ctrl+0") << QKeyCombination(Qt::CTRL | Qt::Key_0) << 0;
+    }
+
+    void traceKeys()
+    {
+        QFETCH(QKeyCombination, keys);
+        QFETCH(int, zoomLevel);
+        auto [box, app, frame] = StartedApp();
+        auto* view = dynamic_cast<CKivrelView*>(frame->GetActiveView());
+        QVERIFY(view);
+        QVERIFY(activate(frame));
+        view->SetZoom({3});
+        QTest::keyClick(frame->GetMainWindow(), keys.key(), keys.keyboardModifiers());
+        QCOMPARE(view->GetZoom().level, zoomLevel);
+    }
+
+    // Zoom In and Out grey at their ends; Arm is live only for a single trigger; Measurements
+    // toggles with its check mark.
+    void traceCommandsShowTheirState()
+    {
+        auto [box, app, frame] = StartedApp();
+        auto* view = dynamic_cast<CKivrelView*>(frame->GetActiveView());
+        QVERIFY(view);
+        view->SetZoom({Zoom::IN_MOST});
+        QVERIFY(!frame->IsCommandEnabled(ID_TRACE_ZOOM_IN));
+        QVERIFY(frame->IsCommandEnabled(ID_TRACE_ZOOM_OUT));
+        view->SetZoom({Zoom::IN_MOST + 1});
+        QVERIFY(frame->IsCommandEnabled(ID_TRACE_ZOOM_IN));
+        QVERIFY(frame->SendCommand(ID_TRACE_ZOOM_IN));
+        QCOMPARE(view->GetZoom().level, Zoom::IN_MOST);
+        view->SetZoom({Zoom::OUT_MOST});
+        QVERIFY(frame->IsCommandEnabled(ID_TRACE_ZOOM_IN));
+        QVERIFY(!frame->IsCommandEnabled(ID_TRACE_ZOOM_OUT));
+        QVERIFY(frame->SendCommand(ID_TRACE_ACTUAL_SIZE));
+        QVERIFY(view->GetZoom().IsActualSize());
+
+        for (const TriggerMode mode : {TriggerMode::Off, TriggerMode::Auto, TriggerMode::Normal, TriggerMode::Single}) {
+            view->SetTrigger({mode, TriggerEdge::Rising, 0x80, 50});
+            QCOMPARE(frame->IsCommandEnabled(ID_TRACE_ARM), mode == TriggerMode::Single);
+        }
+
+        QAction* measurements = frame->GetCommandAction(ID_TRACE_MEASUREMENTS);
+        QVERIFY(frame->SendCommand(ID_TRACE_MEASUREMENTS));
+        QVERIFY(view->MeasurementsShown());
+        QVERIFY(measurements->isCheckable() && measurements->isChecked());
+        QVERIFY(frame->SendCommand(ID_TRACE_MEASUREMENTS));
+        QVERIFY(!view->MeasurementsShown());
+        QVERIFY(!measurements->isChecked());
     }
 
     // An About handler anywhere on the route makes the item and the button live.

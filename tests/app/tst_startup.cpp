@@ -285,6 +285,55 @@ private slots:
         QCOMPARE(SerialDeviceForPortName(QStringLiteral("COM1")), names.value(later, later));
     }
 
+    // --zoom and --trigger set the view's from the start; refused, the program ends with 2 before
+    // any window.
+    void traceOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("zoomLevel");
+        QTest::addColumn<int>("mode");  // TriggerMode
+        QTest::addColumn<int>("edge");  // TriggerEdge
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("position");
+        const int off = int(TriggerMode::Off), rising = int(TriggerEdge::Rising);
+        QTest::newRow("neither") << QStringList{} << true << 0 << off << rising << 0x80 << 50;
+        QTest::newRow("--zoom=16") << QStringList{"--zoom=16"} << true << 4 << off << rising << 0x80 << 50;
+        QTest::newRow("--zoom 1/4") << QStringList{"--zoom", "1/4"} << true << -2 << off << rising << 0x80 << 50;
+        QTest::newRow("--trigger=normal,rising,0x80,50")
+            << QStringList{"--trigger=normal,rising,0x80,50"} << true << 0 << int(TriggerMode::Normal) << rising << 0x80 << 50;
+        QTest::newRow("both, with a file") << QStringList{"--trigger", "single,either,200,10%", "--zoom=64", "$FILE"} << true << 6
+                                           << int(TriggerMode::Single) << int(TriggerEdge::Either) << 200 << 10;
+        QTest::newRow("--zoom=3") << QStringList{"--zoom=3"} << false << 0 << off << rising << 0x80 << 50;
+        QTest::newRow("--zoom last") << QStringList{"--zoom"} << false << 0 << off << rising << 0x80 << 50;
+        QTest::newRow("--trigger=normal,up,0x80") << QStringList{"--trigger=normal,up,0x80"} << false << 0 << off << rising << 0x80 << 50;
+        QTest::newRow("--trigger level 0x100") << QStringList{"--trigger=auto,rising,0x100"} << false << 0 << off << rising << 0x80 << 50;
+    }
+
+    void traceOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, started);
+        QFETCH(int, zoomLevel);
+        QFETCH(int, mode);
+        QFETCH(int, edge);
+        QFETCH(int, level);
+        QFETCH(int, position);
+        Sandbox box;
+        const QString file = box.WriteCapture(QStringLiteral("capture.bin"), QByteArray("\x01\x02\x03", 3));
+        auto app = StartApp(substituted(arguments, {{"$FILE", file}}));
+        QCOMPARE(bool(app->initResult), started);
+        if (!started) {
+            QCOMPARE(app->m_nExitCodeOnInitFailure, 2);
+            QVERIFY(!app->m_pMainWnd);
+            return;
+        }
+        auto* view = dynamic_cast<CKivrelView*>(app->Frame()->GetActiveView());
+        QVERIFY(view);
+        QCOMPARE(view->GetZoom().level, zoomLevel);
+        QCOMPARE(view->Trigger(), (TriggerSettings{TriggerMode(mode), TriggerEdge(edge), level, position}));
+    }
+
     // --framing and --flow set COM1's framing for this start and the later ones; an empty value
     // goes back to 8N1 without flow control, and one option leaves the other's part as kept.
     void framingOption_data()

@@ -139,6 +139,13 @@ private slots:
         QTest::newRow("--framing last") << QStringList{"--framing"} << bare << 2 << "kivrel: --framing: needs data bits, parity and stop bits, as in --framing=7E1" + help;
         QTest::newRow("--flow=hardware") << QStringList{"--flow=hardware"} << bare << 2
                                          << "kivrel: --flow: \"hardware\" is not a flow control (none, rtscts or xonxoff)" + help;
+        QTest::newRow("--zoom=3") << QStringList{"--zoom=3"} << bare << 2
+                                  << "kivrel: --zoom: \"3\" is not a zoom (1, 2, 4 ... 64 samples a column, or 1/2, 1/4, 1/8 or 1/16 for "
+                                     "that many columns a sample)" + help;
+        QTest::newRow("--trigger without a level") << QStringList{"--trigger", "normal,rising"} << bare << 2
+                                                   << "kivrel: --trigger: \"normal,rising\" is not a trigger (MODE,EDGE,LEVEL[,POSITION%]: off, "
+                                                      "auto, normal or single; rising, falling or either; 0x00 to 0xFF; 0 to 100, such as "
+                                                      "normal,rising,0x80,50)" + help;
 
         // Options that are taken: the window would open, so the missing display is told.
         const QString noDisplay = QStringLiteral(
@@ -147,6 +154,7 @@ private slots:
         QTest::newRow("no arguments") << QStringList{} << bare << 1 << noDisplay;
         QTest::newRow("--port DEVICE --baud=20000000 FILE") << QStringList{"--port", "ttyUSB0", "--baud=20000000", "capture.bin"} << bare << 1 << noDisplay;
         QTest::newRow("--framing=7e2 --flow=RTSCTS") << QStringList{"--framing=7e2", "--flow=RTSCTS"} << bare << 1 << noDisplay;
+        QTest::newRow("--zoom=1/8 --trigger=auto,falling,64") << QStringList{"--zoom=1/8", "--trigger=auto,falling,64"} << bare << 1 << noDisplay;
         QTest::newRow("unknown single-dash switch, ignored") << QStringList{"-frobnicate"} << bare << 1 << noDisplay;
         QTest::newRow("X display that is not there") << QStringList{} << QStringList{"DISPLAY=:4711"} << 1 << noDisplay;
         QTest::newRow("Wayland display that is not there") << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-4711", "XDG_RUNTIME_DIR=$HOME"} << 1 << noDisplay;
