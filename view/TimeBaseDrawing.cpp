@@ -94,7 +94,8 @@ void DrawLevelMark(CDC* pDC, const PlotLayout& layout, int level)
 
 CRect HistoryBarRect(const CRect& rcDraw, const PlotLayout& layout)
 {
-    return {TRACE_LEFT, rcDraw.bottom - 16, TRACE_LEFT + std::max(1, layout.ringLength), rcDraw.bottom - 13};
+    // Below the frame, clear of the caption's row.
+    return {TRACE_LEFT, rcDraw.bottom - 7, TRACE_LEFT + std::max(1, layout.ringLength), rcDraw.bottom - 4};
 }
 
 void DrawHistoryBar(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout, double from, double to)

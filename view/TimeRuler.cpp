@@ -28,17 +28,35 @@ Step RoundStep(double atLeastSeconds)
     }
 }
 
-// The step's count of ticks as a whole number in the largest unit it is whole in.
+// ticks steps in the largest unit the time reaches ("1.5 s", "500 ms"), with the decimals the
+// step needs there, so the labels of one ruler agree.
 QString Label(qint64 ticks, const Step& step)
 {
     if (ticks == 0)
         return QStringLiteral("0");
     static const char* const UNITS[] = {"s", "ms", "µs", "ns"};
-    const int unitExponent = std::min(0, -3 * ((2 - step.exponent) / 3));
-    qint64 value = ticks * step.mantissa;
-    for (int i = unitExponent; i < step.exponent; ++i)
-        value *= 10;
-    return QStringLiteral("%1 %2").arg(value).arg(QString::fromUtf8(UNITS[-unitExponent / 3]));
+    const qint64 count = ticks * step.mantissa;  // in 10^exponent seconds
+    const double seconds = std::abs(double(count)) * std::pow(10.0, step.exponent);
+    int unit = 0;  // the unit's exponent: 0, -3, -6 or -9
+    while (unit > -9 && seconds < std::pow(10.0, unit) * (1 - 1e-9))
+        unit -= 3;
+    const QString name = QString::fromUtf8(UNITS[-unit / 3]);
+    if (step.exponent >= unit) {
+        qint64 value = count;
+        for (int i = unit; i < step.exponent; ++i)
+            value *= 10;
+        return QStringLiteral("%1 %2").arg(value).arg(name);
+    }
+    const int decimals = unit - step.exponent;
+    qint64 scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const qint64 magnitude = count < 0 ? -count : count;
+    return QStringLiteral("%1%2.%3 %4")
+        .arg(count < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / scale)
+        .arg(magnitude % scale, decimals, 10, QLatin1Char('0'))
+        .arg(name);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ private slots:
         // 1/16 sample a column at 11520/s: 5.4 µs a column; 80 columns are 434 µs, so 500 µs
         // steps of 92.16 columns.
         QTest::newRow("1/16 per column at 11520/s") << 1 / (16 * 11520.0) << 300 << 100.0 << 80
-                                                    << QStringList{"8 -500 µs", "100 0", "192 500 µs", "284 1000 µs"};
+                                                    << QStringList{"8 -500 µs", "100 0", "192 500 µs", "284 1.0 ms"};
         // 60 columns are 1.5 s, so 2 s steps of 80 columns.
         QTest::newRow("2 s steps") << 0.025 << 250 << 10.0 << 60 << QStringList{"10 0", "90 2 s", "170 4 s"};
         // 50 columns are exactly 50 ms: that step, not the next.
@@ -37,7 +37,7 @@ private slots:
         // Zero far to the left, as when looking back through the history: 40 columns are 40 ms,
         // so 50 ms steps; 1000 columns before the first.
         QTest::newRow("zero outside, left") << 0.001 << 200 << -1000.0 << 40
-                                            << QStringList{"0 1000 ms", "50 1050 ms", "100 1100 ms", "150 1150 ms"};
+                                            << QStringList{"0 1.00 s", "50 1.05 s", "100 1.10 s", "150 1.15 s"};
         QTest::newRow("zero outside, right") << 0.001 << 200 << 260.0 << 40 << QStringList{"10 -250 ms", "60 -200 ms", "110 -150 ms", "160 -100 ms"};
         // Half a column rounds away from zero: 0.5 and 50.5 land on 1 and 51, 100.5 stays out.
         QTest::newRow("half columns") << 0.001 << 101 << 0.5 << 50 << QStringList{"1 0", "51 50 ms"};
