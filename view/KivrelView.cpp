@@ -230,25 +230,22 @@ void CKivrelView::ShowReadout(std::optional<QPoint> pointer)
     CRect client;
     GetClientRect(&client);
     QString text;
-    if (pointer && pointer->y() >= client.top + 10 && pointer->y() <= client.bottom - 10) {
+    const CLineTiming timing = Com1Timing();
+    if (pointer && !m_timeBase.Frame()) {
+        // The ring says its own position, as it always has.
+        if (const std::optional<int> index = SampleIndexAt(client, pointer->x(), pointer->y()))
+            text = SampleReadoutText(*index, ShownSamples().values[*index], timing);
+    } else if (pointer && pointer->y() >= client.top + 10 && pointer->y() <= client.bottom - 10) {
         if (const std::optional<std::pair<qint64, qint64>> samples = SamplesAtColumn(pointer->x())) {
             const SampleHistory& history = ShownHistory();
-            const CLineTiming timing = Com1Timing();
-            if (!m_timeBase.Frame()) {
-                // The ring says its own position, as it always has.
-                const int index = pointer->x() - TRACE_LEFT;
-                text = SampleReadoutText(index, ShownSamples().values[index], timing);
-            } else if (samples->second - samples->first == 1) {
-                text = SampleReadoutText(samples->first, history.Byte(samples->first), timing);
-            } else {
-                int low = 255;
-                int high = 0;
-                for (qint64 i = samples->first; i < samples->second; ++i) {
-                    low = std::min<int>(low, history.Byte(i));
-                    high = std::max<int>(high, history.Byte(i));
-                }
-                text = SpanReadoutText(samples->first, samples->second, low, high, timing);
+            int low = 255;
+            int high = 0;
+            for (qint64 i = samples->first; i < samples->second; ++i) {
+                low = std::min<int>(low, history.Byte(i));
+                high = std::max<int>(high, history.Byte(i));
             }
+            text = samples->second - samples->first == 1 ? SampleReadoutText(samples->first, history.Byte(samples->first), timing)
+                                                         : SpanReadoutText(samples->first, samples->second, low, high, timing);
         }
     }
     const CRect box = text.isEmpty() ? CRect{} : ReadoutRect(client, pointer->x(), pointer->y(), text);
