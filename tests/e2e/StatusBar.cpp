@@ -15,7 +15,10 @@ bool ink(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 
 
 }  // namespace
 
-bool statusShows(const QString& window, const QString& text)
+namespace {
+
+// Whether shot holds text's strokes with their left edge within maxLeft pixels of its own.
+bool shotShows(const QImage& shot, const QString& text, int maxLeft)
 {
     QLabel label(text);
     label.adjustSize();
@@ -27,12 +30,9 @@ bool statusShows(const QString& window, const QString& text)
                 strokes |= QRect(x, y, 1, 1);
     if (strokes.isEmpty())
         return false;
-
-    const QRect client = windowGeometry(window);
-    const QImage shot = grab(QRect(client.left(), client.bottom() - kStatusRows, client.width(), kStatusRows + 1));
     const int allowed = strokes.width() * strokes.height() / 50;
     for (int top = 0; top + strokes.height() <= shot.height(); ++top) {
-        for (int left = 0; left < 40 && left + strokes.width() <= shot.width(); ++left) {
+        for (int left = 0; left < maxLeft && left + strokes.width() <= shot.width(); ++left) {
             int differing = 0;
             for (int y = 0; y < strokes.height() && differing <= allowed; ++y)
                 for (int x = 0; x < strokes.width(); ++x)
@@ -43,5 +43,15 @@ bool statusShows(const QString& window, const QString& text)
     }
     return false;
 }
+
+}  // namespace
+
+bool statusShows(const QString& window, const QString& text)
+{
+    const QRect client = windowGeometry(window);
+    return shotShows(grab(QRect(client.left(), client.bottom() - kStatusRows, client.width(), kStatusRows + 1)), text, 40);
+}
+
+bool areaShows(const QRect& area, const QString& text) { return shotShows(grab(area), text, area.width()); }
 
 }  // namespace e2e

@@ -64,6 +64,13 @@ class TestE2eKeep : public ProgramTest {
         tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(m_view.left() + x), QString::number(m_view.top() + y)});
     }
 
+    // Whether the readout beside the pointer at view point (x, y) says text: it is drawn below
+    // right of the pointer, or left of it near the window's edge.
+    bool readoutShows(int x, int y, const QString& text) const
+    {
+        return areaShows(QRect(m_view.left() + x - 500, m_view.top() + y - 60, 1000, 120) & m_view, text);
+    }
+
     // Waits until the recording's header counts the bytes: they were read from the line.
     bool recorded(qint64 count) const
     {
@@ -93,17 +100,18 @@ private slots:
         // Ring position 90: nothing yet in the held picture; 90 / 960 s = 0.09375 s.
         const int y = m_view.height() / 2;
         pointAt(60 + 90, y);
-        QVERIFY2(waitFor([&] { return statusShows(m_window, QStringLiteral("Sample 90: 0x00 (0), 0.093 s")); }), "no readout of the held picture");
+        QVERIFY2(waitFor([&] { return readoutShows(60 + 90, y, QStringLiteral("Sample 90: 0x00 (0), 0.093 s")); }), "no readout of the held picture");
 
         keys({QStringLiteral("space")});
         mismatch = waitForTrace(m_view, ringAfter(emptyRing(), before + during), QStringLiteral("e2e-keep-after"));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         pointAt(60 + 91, y);
         pointAt(60 + 90, y);
-        QVERIFY2(waitFor([&] { return statusShows(m_window, QStringLiteral("Sample 90: 0xD0 (208), 0.093 s")); }), "no readout of the live picture");
+        QVERIFY2(waitFor([&] { return readoutShows(60 + 90, y, QStringLiteral("Sample 90: 0xD0 (208), 0.093 s")); }), "no readout of the live picture");
     }
 
-    // Over the plot the message pane reads the sample under the pointer; off it, what it said before.
+    // Over the plot the readout beside the pointer reads the sample under it, and the message pane
+    // keeps the line's state; off the plot the readout goes.
     void readoutUnderThePointer()
     {
         startRecording();
@@ -117,11 +125,13 @@ private slots:
 
         // Sample 300 stands in column 60 + 300; 300 / 960 s = 0.3125 s.
         pointAt(360, m_view.height() / 2);
-        QVERIFY2(waitFor([&] { return statusShows(m_window, QStringLiteral("Sample 300: 0xE0 (224), 0.312 s")); }), "no readout under the pointer");
-        // Left of the trace, still in the view: the pane says what it said before.
-        pointAt(30, m_view.height() / 2);
-        QVERIFY2(waitFor([&] { return statusShows(m_window, QStringLiteral("Recording line.wav")); }), "the readout stayed after the pointer left the plot");
-        QVERIFY(!statusShows(m_window, QStringLiteral("Sample 300")));
+        const int y = m_view.height() / 2;
+        QVERIFY2(waitFor([&] { return readoutShows(360, y, QStringLiteral("Sample 300: 0xE0 (224), 0.312 s")); }), "no readout under the pointer");
+        QVERIFY(statusShows(m_window, QStringLiteral("Recording line.wav")));
+        // Left of the trace, still in the view: no readout.
+        pointAt(30, y);
+        QVERIFY2(waitFor([&] { return !readoutShows(360, y, QStringLiteral("Sample 300")); }), "the readout stayed after the pointer left the plot");
+        QVERIFY(statusShows(m_window, QStringLiteral("Recording line.wav")));
     }
 
     // Far more than the store holds, every byte in order; the file is whole while the program

@@ -24,7 +24,8 @@ QString unpainted(const QImage& view)
             const QRgb p = view.pixel(x, y);
             const bool margin = x < 10 || y < 10 || x > w - 10 || y > h - 10;
             const bool frame = ((x == 10 || x == w - 10) && y >= 10 && y <= h - 10) || ((y == 10 || y == h - 10) && x >= 10 && x <= w - 10);
-            const bool text = (x < 60 && y > 10 && y < h - 10) || (y >= h - 32 && y < h - 10 && x < 400);
+            // The row labels, and the caption's row: the caption and the info line.
+            const bool text = (x < 60 && y > 10 && y < h - 10) || (y >= h - 32 && y < h - 10);
             if (margin && !isGrey(p))
                 return QStringLiteral("margin not grey at (%1, %2)").arg(x).arg(y);
             if (frame && !isFrame(p))
