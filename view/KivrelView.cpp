@@ -84,6 +84,7 @@ void CKivrelView::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == RATE_TIMER_ID) {
         KillTimer(RATE_TIMER_ID);
+        m_byteRateShownAtMs = 0;
         UpdatePicture();
     }
     if (nIDEvent == DRAIN_TIMER_ID) {
@@ -136,6 +137,7 @@ void CKivrelView::OnBytesArrived()
 void CKivrelView::ChangeLine()
 {
     m_bConnected = true;
+    m_byteRate.Reset();
     m_comPort.ClosePort(m_nPort);
     m_comPort.OpenPort(m_nPort);
     m_lineState.Take(m_comPort, m_nPort);
@@ -154,8 +156,10 @@ void CKivrelView::Disconnect(const QString& capture)
     m_comPort.ClosePort(m_nPort);
     KillTimer(POLL_TIMER_ID);
     KillTimer(DRAIN_TIMER_ID);
+    KillTimer(RATE_TIMER_ID);
     m_nPollInterval = 0;
     m_bConnected = false;
+    UpdatePicture();
     m_lineState.Say(DisconnectedMessage(PrintableText(capture), QStringLiteral("COM%1").arg(m_nPort + 1)));
     ShowStatus();
 }

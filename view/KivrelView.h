@@ -158,6 +158,8 @@ private:
     CTimeBase m_timeBase;
     std::unique_ptr<CTraceInput> m_traceInput;
     CByteRateMeter m_byteRate;
+    std::optional<double> m_shownByteRate;
+    qint64 m_byteRateShownAtMs = 0;
     bool m_bMeasurements = false;
     std::optional<qint64> m_cursorA;
     std::optional<qint64> m_cursorB;

@@ -17,6 +17,7 @@ qint64 NowMs() { return QDeadlineTimer::current().deadline(); }
 
 // The measurement box is computed anew at most this often.
 constexpr qint64 MEASURE_INTERVAL_MS = 250;
+constexpr qint64 RATE_SHOWN_FOR_MS = 1000;
 
 bool SameTicks(const std::vector<RulerTick>& a, const std::vector<RulerTick>& b)
 {
@@ -99,8 +100,16 @@ void CKivrelView::UpdateMarks(const PlotLayout& layout, bool repaintChanges)
     Marks marks;
 
     const QString com1 = QStringLiteral("COM1");
-    marks.info = InfoLineText(SerialDeviceForPortName(com1), SerialBaudRateForPortName(com1), SerialFramingForPortName(com1),
-                              IsConnected() ? m_byteRate.BytesPerSecond(now) : std::nullopt, zoom, Trigger());
+    // The bytes a second is taken anew once a second: a figure that changed at every tick would
+    // repaint the line at every tick.
+    if (!IsConnected()) {
+        m_shownByteRate.reset();
+    } else if (m_byteRateShownAtMs == 0 || now - m_byteRateShownAtMs >= RATE_SHOWN_FOR_MS) {
+        m_shownByteRate = m_byteRate.BytesPerSecond(now);
+        m_byteRateShownAtMs = std::max<qint64>(1, now);
+    }
+    marks.info = InfoLineText(SerialDeviceForPortName(com1), SerialBaudRateForPortName(com1), SerialFramingForPortName(com1), m_shownByteRate,
+                              zoom, Trigger());
     if (const std::optional<TraceFrame>& frame = m_timeBase.Frame(); frame && frame->kind != FrameKind::Empty) {
         const double secondsPerColumn = double(zoom.SamplesPerColumn()) / zoom.ColumnsPerSample() / perSecond;
         // Zero at the trigger; in the history at the first sample; across a sweep at its left edge.
