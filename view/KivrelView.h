@@ -15,7 +15,7 @@
 #include "view/PlotLayout.h"
 #include "view/PointerWatch.h"
 #include "view/TimeBase.h"
-#include "view/TimeRuler.h"
+#include "view/TimeBaseDrawing.h"
 #include "view/TraceInput.h"
 #include "view/TraceSettings.h"
 
@@ -166,11 +166,14 @@ private:
     qint64 m_measuredAtMs = 0;
     // What shows besides the trace, and the readout box on the window.
     struct Marks {
+        CRect client{};  // the rectangles below are for this client area
         QString info;
-        std::vector<RulerTick> ruler;
+        CRect infoRect{};
+        std::vector<RulerLabel> ruler;
         std::optional<int> level;
         std::optional<std::pair<double, double>> bar;
         QStringList box;
+        CRect boxRect{};
         std::optional<int> cursorA;
         std::optional<int> cursorB;
     } m_marks;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr std::size_t MAX_CHANGED_RUNS = 4;
+}  // namespace
+
 void CTimeBase::SetZoom(Zoom zoom, const SampleSeries& series)
 {
     zoom.level = std::clamp(zoom.level, int(Zoom::IN_MOST), int(Zoom::OUT_MOST));
@@ -107,6 +111,10 @@ std::vector<ColumnSpan> CTimeBase::Follow(const SampleSeries& series, const Plot
         }
     }
     m_strokes = std::move(strokes);
+    // A frame that moved (a trigger on a signal that slides against its samples) changes runs of
+    // columns all across: one paint of their span costs less than one a run.
+    if (changed.size() > MAX_CHANGED_RUNS)
+        changed = {{changed.front().first, changed.back().last}};
     return changed;
 }
 

@@ -52,12 +52,19 @@ CRect InfoLineRect(const CRect& rcDraw, const QString& text)
     return {right - fm.horizontalAdvance(text) - 1, rcDraw.bottom - 30, right + 1, rcDraw.bottom - 30 + fm.height() + 1};
 }
 
-void DrawInfoLine(CDC* pDC, const CRect& rcDraw, const QString& text)
+void DrawInfoLine(CDC* pDC, const CRect& rect, const QString& text)
 {
-    if (text.isEmpty())
-        return;
-    const CRect r = InfoLineRect(rcDraw, text);
-    pDC->TextOut(r.left + 1, r.top, text);
+    if (!text.isEmpty())
+        pDC->TextOut(rect.left + 1, rect.top, text);
+}
+
+std::vector<RulerLabel> RulerLabels(const std::vector<RulerTick>& ticks)
+{
+    const QFontMetrics fm = Metrics();
+    std::vector<RulerLabel> labels;
+    for (const RulerTick& tick : ticks)
+        labels.push_back({TRACE_LEFT + tick.column, fm.horizontalAdvance(tick.label), tick.label});
+    return labels;
 }
 
 CRect RulerRect(const PlotLayout& layout)
@@ -66,13 +73,15 @@ CRect RulerRect(const PlotLayout& layout)
     return {TRACE_LEFT - half, layout.baseline - 6, TRACE_LEFT + layout.ringLength + half, layout.baseline + 14 + Metrics().height()};
 }
 
-void DrawRuler(CDC* pDC, const PlotLayout& layout, const std::vector<RulerTick>& ticks)
+void DrawRuler(CDC* pDC, const PlotLayout& layout, const std::vector<RulerLabel>& labels, const CRect& paint)
 {
-    const QFontMetrics fm = Metrics();
-    for (const RulerTick& tick : ticks) {
-        const int x = TRACE_LEFT + tick.column;
-        Fill(pDC, {x, layout.baseline - 5, x + 1, layout.baseline}, FRAME_COLOR);
-        pDC->TextOut(x - fm.horizontalAdvance(tick.label) / 2, layout.baseline + 12, tick.label);
+    for (const RulerLabel& label : labels) {
+        const int left = label.x - label.width / 2;
+        if (std::max(left, label.x) + 1 <= paint.left || std::min(left, label.x) >= paint.right)
+            continue;
+        Fill(pDC, {label.x, layout.baseline - 5, label.x + 1, layout.baseline}, FRAME_COLOR);
+        if (left < paint.right && left + label.width > paint.left)
+            pDC->TextOut(left, layout.baseline + 12, label.text);
     }
 }
 
@@ -145,7 +154,7 @@ void DrawTextBox(CDC* pDC, const CRect& box, const QStringList& lines)
 
 CRect CursorRect(const CRect& rcDraw, const PlotLayout& layout, int x)
 {
-    const int width = Metrics().horizontalAdvance(QStringLiteral("B")) + 4;
+    static const int width = Metrics().horizontalAdvance(QStringLiteral("B")) + 4;
     return {x - width, Top(rcDraw) + 1, x + width, layout.baseline + 1};
 }
 

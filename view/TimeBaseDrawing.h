@@ -16,11 +16,21 @@
 // The strokes that reach client columns firstX to lastX.
 void DrawStrokes(CDC* pDC, const std::vector<TraceStroke>& strokes, int firstX, int lastX);
 
+// Text is measured once, when it changes, and kept with where it goes: measuring is most of what
+// drawing a label costs, and a paint may meet a label many times a second.
 CRect InfoLineRect(const CRect& rcDraw, const QString& text);
-void DrawInfoLine(CDC* pDC, const CRect& rcDraw, const QString& text);
+void DrawInfoLine(CDC* pDC, const CRect& rect, const QString& text);
 
+struct RulerLabel {
+    int x;      // the tick's client column
+    int width;  // of its text
+    QString text;
+    friend bool operator==(const RulerLabel&, const RulerLabel&) = default;
+};
+std::vector<RulerLabel> RulerLabels(const std::vector<RulerTick>& ticks);
 CRect RulerRect(const PlotLayout& layout);
-void DrawRuler(CDC* pDC, const PlotLayout& layout, const std::vector<RulerTick>& ticks);
+// The ticks and labels that meet paint.
+void DrawRuler(CDC* pDC, const PlotLayout& layout, const std::vector<RulerLabel>& labels, const CRect& paint);
 
 CRect LevelMarkRect(const PlotLayout& layout, int level);
 void DrawLevelMark(CDC* pDC, const PlotLayout& layout, int level);

@@ -19,11 +19,6 @@ qint64 NowMs() { return QDeadlineTimer::current().deadline(); }
 constexpr qint64 MEASURE_INTERVAL_MS = 250;
 constexpr qint64 RATE_SHOWN_FOR_MS = 1000;
 
-bool SameTicks(const std::vector<RulerTick>& a, const std::vector<RulerTick>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RulerTick& x, const RulerTick& y) { return x.column == y.column && x.label == y.label; });
-}
-
 }  // namespace
 
 void CKivrelView::UpdatePicture()
@@ -118,7 +113,10 @@ void CKivrelView::UpdateMarks(const PlotLayout& layout, bool repaintChanges)
             zero = *at;
         else if (frame->kind == FrameKind::Window)
             zero = double(frame->grid.ColumnOf(0) - frame->firstColumn);
-        marks.ruler = RulerTicks(secondsPerColumn, layout.ringLength, zero, 80);
+        const std::vector<RulerTick> ticks = RulerTicks(secondsPerColumn, layout.ringLength, zero, 80);
+        const bool same = std::equal(ticks.begin(), ticks.end(), m_marks.ruler.begin(), m_marks.ruler.end(),
+                                     [](const RulerTick& t, const RulerLabel& l) { return TRACE_LEFT + t.column == l.x && t.label == l.text; });
+        marks.ruler = same ? m_marks.ruler : RulerLabels(ticks);
     }
     if (Trigger().mode != TriggerMode::Off)
         marks.level = Trigger().level;
@@ -143,19 +141,23 @@ void CKivrelView::UpdateMarks(const PlotLayout& layout, bool repaintChanges)
             marks.cursorB = ColumnOfSample(*m_cursorB);
     }
 
+    CRect client;
+    GetClientRect(&client);
+    marks.client = client;
+    const bool sameClient = client == m_marks.client;
+    marks.infoRect = sameClient && marks.info == m_marks.info ? m_marks.infoRect : InfoLineRect(client, marks.info);
+    marks.boxRect = sameClient && marks.box == m_marks.box ? m_marks.boxRect : MeasurementBoxRect(client, layout, marks.box);
     // What changed is repainted where it was and where it is.
     if (!repaintChanges) {
         m_marks = std::move(marks);
         return;
     }
-    CRect client;
-    GetClientRect(&client);
     const auto repaint = [this](CRect r) { InvalidateRect(&r, FALSE); };
     if (marks.info != m_marks.info) {
-        repaint(InfoLineRect(client, m_marks.info));
-        repaint(InfoLineRect(client, marks.info));
+        repaint(m_marks.infoRect);
+        repaint(marks.infoRect);
     }
-    if (!SameTicks(marks.ruler, m_marks.ruler))
+    if (marks.ruler != m_marks.ruler)
         repaint(RulerRect(layout));
     if (marks.level != m_marks.level) {
         if (m_marks.level)
@@ -166,8 +168,8 @@ void CKivrelView::UpdateMarks(const PlotLayout& layout, bool repaintChanges)
     if (marks.bar != m_marks.bar)
         repaint(HistoryBarRect(client, layout));
     if (marks.box != m_marks.box) {
-        repaint(MeasurementBoxRect(client, layout, m_marks.box));
-        repaint(MeasurementBoxRect(client, layout, marks.box));
+        repaint(m_marks.boxRect);
+        repaint(marks.boxRect);
     }
     for (const auto& [was, is] : {std::pair(m_marks.cursorA, marks.cursorA), std::pair(m_marks.cursorB, marks.cursorB)}) {
         if (was == is)
@@ -192,10 +194,11 @@ void CKivrelView::FollowLayout(const PlotLayout& layout)
 void CKivrelView::ComposeTimeBase(CDC* pDC, const PlotLayout& layout, const CRect& paint)
 {
     const auto meets = [&paint](const CRect& r) { return r.left < paint.right && paint.left < r.right && r.top < paint.bottom && paint.top < r.bottom; };
+    // The ruler's ticks lie under the trace.
+    if (!m_marks.ruler.empty() && meets(RulerRect(layout)))
+        DrawRuler(pDC, layout, m_marks.ruler, paint);
     if (m_timeBase.Frame())
         DrawStrokes(pDC, m_timeBase.Strokes(), paint.left, paint.right - 1);
-    if (!m_marks.ruler.empty() && meets(RulerRect(layout)))
-        DrawRuler(pDC, layout, m_marks.ruler);
     if (m_marks.level && meets(LevelMarkRect(layout, *m_marks.level)))
         DrawLevelMark(pDC, layout, *m_marks.level);
     if (m_marks.bar && meets(HistoryBarRect(g_rcDraw, layout)))
@@ -204,10 +207,10 @@ void CKivrelView::ComposeTimeBase(CDC* pDC, const PlotLayout& layout, const CRec
         DrawCursor(pDC, g_rcDraw, layout, *m_marks.cursorA, QStringLiteral("A"));
     if (m_marks.cursorB && meets(CursorRect(g_rcDraw, layout, *m_marks.cursorB)))
         DrawCursor(pDC, g_rcDraw, layout, *m_marks.cursorB, QStringLiteral("B"));
-    if (!m_marks.box.isEmpty() && meets(MeasurementBoxRect(g_rcDraw, layout, m_marks.box)))
-        DrawTextBox(pDC, MeasurementBoxRect(g_rcDraw, layout, m_marks.box), m_marks.box);
-    if (!m_marks.info.isEmpty() && meets(InfoLineRect(g_rcDraw, m_marks.info)))
-        DrawInfoLine(pDC, g_rcDraw, m_marks.info);
+    if (!m_marks.box.isEmpty() && meets(m_marks.boxRect))
+        DrawTextBox(pDC, m_marks.boxRect, m_marks.box);
+    if (!m_marks.info.isEmpty() && meets(m_marks.infoRect))
+        DrawInfoLine(pDC, m_marks.infoRect, m_marks.info);
 }
 
 void CKivrelView::InvalidateTrace(int from, int count) { InvalidateColumns(ChangedTraceColumns(from, count, g_ringLength)); }

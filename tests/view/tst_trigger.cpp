@@ -290,6 +290,30 @@ private slots:
         QVERIFY(trigger.Stopped());
     }
 
+    // On a live line Single takes an edge still to come, not one already past: the edges at 5 and
+    // 15 were held when it was set, 25 is the next; armed after the samples to 40 came, 45.
+    void singleFromNowTakesTheNextEdge()
+    {
+        VectorSeries series;
+        CTrigger trigger;
+        series.AppendSquare(20);
+        trigger.Configure(Settings(TriggerMode::Single), true);
+        trigger.SetFrame(4, 6);
+        QVERIFY(!trigger.Update(series, 0));
+        QVERIFY(trigger.Waiting());
+        series.AppendSquare(11);  // to 31: 25 complete
+        QVERIFY(trigger.Update(series, 50));
+        QCOMPARE(ShownOr(trigger), 25);
+        QVERIFY(trigger.Stopped());
+        series.AppendSquare(9);  // to 40
+        trigger.Arm();
+        QVERIFY(!trigger.Update(series, 100));
+        QCOMPARE(ShownOr(trigger), 25);
+        series.AppendSquare(11);  // to 51: 45 complete
+        QVERIFY(trigger.Update(series, 150));
+        QCOMPARE(ShownOr(trigger), 45);
+    }
+
     // Samples the series forgot before they were scanned are not read; the scan starts again at
     // Begin, where the signal must first be armed again.
     void beginMovesOn()
