@@ -9,7 +9,6 @@ namespace bench {
 
 namespace {
 constexpr int kBacklogLimit = 4000;
-constexpr int kSinePeriod = 200;  // samples, as the demo's
 }
 
 LineFeed::LineFeed(PseudoTerminal& line, double periodMs, unsigned char low, unsigned char high, double bytesPerSecond, Wave wave)
@@ -37,7 +36,8 @@ void LineFeed::send(std::optional<unsigned char> last)
             chunk[i] = static_cast<unsigned char>(m_value(m_random));
             continue;
         }
-        const double phase = 2 * std::numbers::pi * double((first + (long long)i) % kSinePeriod) / kSinePeriod;
+        const double period = m_wave == Wave::Sine ? 200 : 200.37;
+        const double phase = 2 * std::numbers::pi * std::fmod(double(first + (long long)i), period) / period;
         chunk[i] = static_cast<unsigned char>(std::lround((m_low + m_high) / 2.0 + (m_high - m_low) / 2.0 * std::sin(phase)));
     }
     if (chunk.empty())

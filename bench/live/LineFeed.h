@@ -11,9 +11,10 @@
 
 namespace bench {
 
-// Random: values drawn evenly from low..high. Sine: from low to high and back in 200 samples,
-// starting at the middle on its way up.
-enum class Wave { Random, Sine };
+// Random: values drawn evenly from low..high. Sine: from the middle up to high, down to low and
+// back in 200 samples (the demo's), every period sampled alike. SlidingSine: the same in 200.37
+// samples, so the samples fall elsewhere on each period, as a device's clock has it.
+enum class Wave { Random, Sine, SlidingSine };
 
 class LineFeed {
 public:

@@ -25,8 +25,10 @@ struct Comparison {
 
 const Comparison kComparisons[] = {
     {"random, 960 bytes/s every 50 ms", "64 samples a column (`--zoom=64`)", Wave::Random, 960, {"--zoom=64"}, 0.5, std::nullopt},
-    {"sine, 960 bytes/s every 50 ms", "triggered (`--trigger=normal,rising,0x80,50`)", Wave::Sine, 960, {"--trigger=normal,rising,0x80,50"}, 0.5,
+    {"sine of 200 samples, 960 bytes/s every 50 ms", "triggered (`--trigger=normal,rising,0x80,50`)", Wave::Sine, 960, {"--trigger=normal,rising,0x80,50"}, 0.5,
      std::nullopt},
+    {"sine of 200.37 samples, 960 bytes/s every 50 ms", "triggered (`--trigger=normal,rising,0x80,50`)", Wave::SlidingSine, 960,
+     {"--trigger=normal,rising,0x80,50"}, 0.5, std::nullopt},
     {"random, 11520 bytes/s every 50 ms", "64 samples a column (`--zoom=64`)", Wave::Random, 11520, {"--zoom=64"}, std::nullopt, 3},
 };
 

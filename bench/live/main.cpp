@@ -166,7 +166,8 @@ void usage()
               "of its own (default: the kivrel built beside this benchmark).\n"
               "--recording measures only the CPU share at 960 bytes/s with and without --record, 3 rounds turn about.\n"
               "--time-base measures only the CPU share at 1920 x 1080 at Actual Size beside --zoom=64 (random bytes at\n"
-              "960 and 11520 bytes/s) and beside --trigger=normal,rising,0x80,50 (a sine at 960 bytes/s), 3 rounds turn about.");
+              "960 and 11520 bytes/s) and beside --trigger=normal,rising,0x80,50 (sines of 200 and 200.37 samples at\n"
+              "960 bytes/s), 3 rounds turn about.");
 }
 
 bool parse(int argc, char** argv, Options& options)
