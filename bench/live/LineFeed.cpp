@@ -1,5 +1,7 @@
 #include "LineFeed.h"
 
+#include <cmath>
+#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -9,8 +11,9 @@ namespace {
 constexpr int kBacklogLimit = 4000;
 }
 
-LineFeed::LineFeed(PseudoTerminal& line, double periodMs, unsigned char low, unsigned char high, double bytesPerSecond)
-    : m_line(line), m_periodMs(periodMs), m_bytesPerSecond(bytesPerSecond), m_value(low, high), m_start(Clock::now())
+LineFeed::LineFeed(PseudoTerminal& line, double periodMs, unsigned char low, unsigned char high, double bytesPerSecond, Wave wave)
+    : m_line(line), m_periodMs(periodMs), m_bytesPerSecond(bytesPerSecond), m_wave(wave), m_low(low), m_high(high), m_value(low, high),
+      m_start(Clock::now())
 {
 }
 
@@ -25,10 +28,18 @@ long long LineFeed::nextChunkLastIndex() const { return owedAfter(m_chunks + 1) 
 
 void LineFeed::send(std::optional<unsigned char> last)
 {
-    std::vector<unsigned char> chunk(size_t(owedAfter(m_chunks + 1) - owedAfter(m_chunks)));
+    const long long first = owedAfter(m_chunks);
+    std::vector<unsigned char> chunk(size_t(owedAfter(m_chunks + 1) - first));
     ++m_chunks;
-    for (unsigned char& value : chunk)
-        value = static_cast<unsigned char>(m_value(m_random));
+    for (size_t i = 0; i < chunk.size(); ++i) {
+        if (m_wave == Wave::Random) {
+            chunk[i] = static_cast<unsigned char>(m_value(m_random));
+            continue;
+        }
+        const double period = m_wave == Wave::Sine ? 200 : 200.37;
+        const double phase = 2 * std::numbers::pi * std::fmod(double(first + (long long)i), period) / period;
+        chunk[i] = static_cast<unsigned char>(std::lround((m_low + m_high) / 2.0 + (m_high - m_low) / 2.0 * std::sin(phase)));
+    }
     if (chunk.empty())
         return;
     if (last)

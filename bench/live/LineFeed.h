@@ -1,7 +1,7 @@
 #pragma once
-// Random bytes into a pseudo-terminal at a serial line's rate, in chunks of a fixed period. Chunk
-// k carries what the rate owes by k periods after the first, so the chunk sizes are known ahead
-// and late wake-ups never drift.
+// Bytes into a pseudo-terminal at a serial line's rate, in chunks of a fixed period: random, or a
+// sine as the demo sends it. Chunk k carries what the rate owes by k periods after the first, so
+// the chunk sizes are known ahead and late wake-ups never drift.
 
 #include <optional>
 #include <random>
@@ -11,10 +11,15 @@
 
 namespace bench {
 
+// Random: values drawn evenly from low..high. Sine: from the middle up to high, down to low and
+// back in 200 samples (the demo's), every period sampled alike. SlidingSine: the same in 200.37
+// samples, so the samples fall elsewhere on each period, as a device's clock has it.
+enum class Wave { Random, Sine, SlidingSine };
+
 class LineFeed {
 public:
-    // Values are drawn evenly from low..high.
-    LineFeed(PseudoTerminal& line, double periodMs, unsigned char low = 0x10, unsigned char high = 0xF0, double bytesPerSecond = 960);
+    LineFeed(PseudoTerminal& line, double periodMs, unsigned char low = 0x10, unsigned char high = 0xF0, double bytesPerSecond = 960,
+             Wave wave = Wave::Random);
 
     Clock::time_point nextDue() const;
     // Where the last byte of the next chunk stands in the stream (0 is the first byte sent).
@@ -32,6 +37,8 @@ private:
     PseudoTerminal& m_line;
     double m_periodMs;
     double m_bytesPerSecond;
+    Wave m_wave;
+    unsigned char m_low, m_high;
     std::uniform_int_distribution<int> m_value;
     std::mt19937 m_random{20261217};
     Clock::time_point m_start;

@@ -27,7 +27,7 @@ LiveFigures figuresBetween(const KivrelRun& kivrel, const ThreadsSample& from, c
 }
 
 LiveFigures measureLive(XServer& screen, const std::string& program, double periodMs, int seconds, const std::vector<std::string>& extraArguments,
-                        double bytesPerSecond)
+                        double bytesPerSecond, Wave wave)
 {
     std::fprintf(stderr, "%s at %d x %d, %s, %d s...\n", program.c_str(), screen.width(), screen.height(),
                  periodMs > 0 ? (std::to_string(int(bytesPerSecond)) + " bytes/s every " + std::to_string(int(periodMs)) + " ms").c_str() : "quiet line",
@@ -38,7 +38,7 @@ LiveFigures measureLive(XServer& screen, const std::string& program, double peri
     kivrel.startOn(screen, program, line);
     std::optional<LineFeed> feed;
     if (periodMs > 0)
-        feed.emplace(line, periodMs, 0x10, 0xF0, bytesPerSecond);
+        feed.emplace(line, periodMs, 0x10, 0xF0, bytesPerSecond, wave);
     const auto wait = [&](double ms) { feed ? feed->run(ms) : sleepMs(ms); };
     wait(2000);  // past start-up: the figures are for the steady state
     const ThreadsSample from = threadsOf(kivrel.process.pid());

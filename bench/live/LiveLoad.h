@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KivrelRun.h"
+#include "LineFeed.h"
 #include "ProcessFigures.h"
 #include "XServer.h"
 
@@ -27,8 +28,8 @@ struct LiveFigures {
 LiveFigures figuresBetween(const KivrelRun& kivrel, const ThreadsSample& from, const ThreadsSample& to, const Activity& xserver);
 
 // Runs the program maximized for the given seconds on a line that carries nothing (period 0) or
-// random bytes at the given rate in chunks of the given period; extraArguments go to the program.
+// the wave's bytes at the given rate in chunks of the given period; extraArguments go to the program.
 LiveFigures measureLive(XServer& screen, const std::string& program, double periodMs, int seconds,
-                        const std::vector<std::string>& extraArguments = {}, double bytesPerSecond = 960);
+                        const std::vector<std::string>& extraArguments = {}, double bytesPerSecond = 960, Wave wave = Wave::Random);
 
 }  // namespace bench

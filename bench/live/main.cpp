@@ -25,6 +25,7 @@
 #include "RecordingCost.h"
 #include "StartTime.h"
 #include "Stats.h"
+#include "TimeBaseCost.h"
 
 using namespace bench;
 
@@ -46,6 +47,7 @@ struct Options {
     double fastBytesPerSecond = 500000;
     bool startOnly = false;
     bool recordingOnly = false;
+    bool timeBaseOnly = false;
 };
 
 // A native-USB board's flow (500 000 bytes/s unless --fast-rate says otherwise), and what the
@@ -150,7 +152,7 @@ void fastFeedRows(const std::vector<FastFeedFigures>& fast, double bytesPerSecon
 void usage()
 {
     std::puts("usage: kivrel-bench-live [--program=LABEL=PATH]... [--seconds=N] [--trials=N] [--quiet-trials=N]\n"
-              "                         [--flow-trials=N] [--starts=N] [--recording]\n"
+              "                         [--flow-trials=N] [--starts=N] [--recording | --time-base]\n"
               "                         [--fast-only | --start-only] [--fast-rate=BYTES_PER_SECOND]\n"
               "Runs kivrel maximized on Xvfb screens of 1920 x 1080 and 3840 x 2160 with openbox and prints a\n"
               "Markdown report: CPU share, wake-ups a second and peak memory with the port open and quiet, and\n"
@@ -162,7 +164,10 @@ void usage()
               "time for a change of level to show (--fast-only: that alone; --start-only: start to first paint\n"
               "alone). Each --program adds a build of kivrel to measure, turn about with the others, in a column\n"
               "of its own (default: the kivrel built beside this benchmark).\n"
-              "--recording measures only the CPU share at 960 bytes/s with and without --record, 3 rounds turn about.");
+              "--recording measures only the CPU share at 960 bytes/s with and without --record, 3 rounds turn about.\n"
+              "--time-base measures only the CPU share at 1920 x 1080 at Actual Size beside --zoom=64 (random bytes at\n"
+              "960 and 11520 bytes/s) and beside --trigger=normal,rising,0x80,50 (sines of 200 and 200.37 samples at\n"
+              "960 bytes/s), 3 rounds turn about.");
 }
 
 bool parse(int argc, char** argv, Options& options)
@@ -196,6 +201,8 @@ bool parse(int argc, char** argv, Options& options)
             options.startOnly = true;
         } else if (arg == "--recording") {
             options.recordingOnly = true;
+        } else if (arg == "--time-base") {
+            options.timeBaseOnly = true;
         } else {
             return false;
         }
@@ -223,6 +230,8 @@ int main(int argc, char** argv)
     const std::vector<Program>& programs = options.programs;
     if (options.recordingOnly)
         return reportRecordingCost(programs.front().path, options.liveSeconds, 3);
+    if (options.timeBaseOnly)
+        return reportTimeBaseCost(programs.front().path, options.liveSeconds, 3);
 
     const double loadBefore = loadAverage();
     std::vector<FastFeedFigures> fast;
