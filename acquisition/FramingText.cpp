@@ -13,6 +13,16 @@ QString FramingText(const platform::SerialFraming& framing)
     return QStringLiteral("%1%2%3").arg(framing.dataBits).arg(QLatin1Char(PARITY_LETTERS[int(framing.parity)])).arg(framing.stopBits);
 }
 
+QString FramingWithFlowText(const platform::SerialFraming& framing)
+{
+    QString text = FramingText(framing);
+    if (framing.flow == platform::FlowControl::RtsCts)
+        text += QLatin1String(" RTS/CTS");
+    else if (framing.flow == platform::FlowControl::XonXoff)
+        text += QLatin1String(" XON/XOFF");
+    return text;
+}
+
 std::optional<platform::SerialFraming> ParseFraming(const QString& text, platform::SerialFraming base)
 {
     if (text.size() != 3)

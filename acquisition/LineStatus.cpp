@@ -5,17 +5,6 @@
 
 namespace {
 
-// "7E1", with the flow control when there is one: "8N1 RTS/CTS".
-QString framing(const LineStatus& status)
-{
-    QString text = FramingText(status.framing);
-    if (status.framing.flow == platform::FlowControl::RtsCts)
-        text += QLatin1String(" RTS/CTS");
-    else if (status.framing.flow == platform::FlowControl::XonXoff)
-        text += QLatin1String(" XON/XOFF");
-    return text;
-}
-
 // HOST:PORT of a network line, as given.
 QString address(const LineStatus& status)
 {
@@ -31,11 +20,11 @@ QString open(const LineStatus& status)
     case LineKind::Tcp:
         return QStringLiteral("open over TCP");
     case LineKind::Rfc2217:
-        return QStringLiteral("open over RFC 2217 at %1 baud %2").arg(status.baudRate).arg(framing(status));
+        return QStringLiteral("open over RFC 2217 at %1 baud %2").arg(status.baudRate).arg(FramingWithFlowText(status.framing));
     case LineKind::Device:
         break;
     }
-    return QStringLiteral("open at %1 baud %2").arg(status.baudRate).arg(framing(status));
+    return QStringLiteral("open at %1 baud %2").arg(status.baudRate).arg(FramingWithFlowText(status.framing));
 }
 
 QString cause(const LineStatus& status)
@@ -44,7 +33,7 @@ QString cause(const LineStatus& status)
     case LineFault::None:
         return open(status);
     case LineFault::SettingsRefused:
-        return QStringLiteral("the driver refused %1 baud %2 - reading with its own settings").arg(status.baudRate).arg(framing(status));
+        return QStringLiteral("the driver refused %1 baud %2 - reading with its own settings").arg(status.baudRate).arg(FramingWithFlowText(status.framing));
     case LineFault::NotFound:
         return QStringLiteral("not found");
     case LineFault::PermissionDenied:
@@ -85,7 +74,7 @@ QString cause(const LineStatus& status)
     case LineFault::RateNotTaken:
         return QStringLiteral("open over RFC 2217, but the server keeps %1 baud (asked %2)").arg(status.rateInForce).arg(status.baudRate);
     case LineFault::FramingNotTaken:
-        return QStringLiteral("open over RFC 2217, but the server keeps %1 (asked %2)").arg(status.detail, framing(status));
+        return QStringLiteral("open over RFC 2217, but the server keeps %1 (asked %2)").arg(status.detail, FramingWithFlowText(status.framing));
     case LineFault::NoAnswer:
         return QStringLiteral("no answer from %1").arg(address(status));
     case LineFault::NoRfc2217:

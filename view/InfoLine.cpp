@@ -13,12 +13,7 @@ QString LinePart(const QString& line, qint32 baudRate, const platform::SerialFra
 {
     if (LineKindOf(line) != LineKind::Device)
         return line;
-    QString text = QStringLiteral("%1 %2 %3").arg(line).arg(baudRate).arg(FramingText(framing));
-    if (framing.flow == platform::FlowControl::RtsCts)
-        text += QLatin1String(" RTS/CTS");
-    else if (framing.flow == platform::FlowControl::XonXoff)
-        text += QLatin1String(" XON/XOFF");
-    return text;
+    return QStringLiteral("%1 %2 %3").arg(line).arg(baudRate).arg(FramingWithFlowText(framing));
 }
 
 QString ZoomPart(Zoom zoom)
