@@ -5,6 +5,7 @@
 
 #include "acquisition/FramingText.h"
 #include "acquisition/LineStatus.h"
+#include "view/QuantityText.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ QString TriggerPart(const TriggerSettings& trigger)
         arrow = QChar(0x2193);  // ↓
     else if (trigger.edge == TriggerEdge::Either)
         arrow = QChar(0x2195);  // ↕
-    const QString level = QString::number(trigger.level, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-    return QStringLiteral("Trig %1 %2").arg(arrow).arg(level);
+    return QStringLiteral("Trig %1 %2").arg(arrow).arg(HexByteText(trigger.level));
 }
 
 }  // namespace

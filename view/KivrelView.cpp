@@ -15,6 +15,7 @@
 #include "view/SampleReadout.h"
 #include "view/StatusMessage.h"
 #include "view/TimeBaseDrawing.h"
+#include "view/TraceChanges.h"
 
 BOOL g_bTimerStarted = FALSE;
 
@@ -106,13 +107,14 @@ void CKivrelView::OnTimer(UINT_PTR nIDEvent)
         m_nUnpainted = 0;
         CLineRecorder& recorder = LineRecording();
         // A tick that found nothing is the last before the view sleeps: the header counts all.
-        recorder.Tick(QDeadlineTimer::current().deadline(), n <= 0);
+        const qint64 now = QDeadlineTimer::current().deadline();
+        recorder.Tick(now, n <= 0);
         m_lineState.Take(m_comPort, m_nPort);
         ShowStatus();
         // Only what the new samples change is repainted; a quiet line, or a frozen picture,
         // repaints nothing.
         if (n > 0) {
-            m_byteRate.Add(n, QDeadlineTimer::current().deadline());
+            m_byteRate.Add(n, now);
             SetTimer(RATE_TIMER_ID, RATE_REFRESH_MS, nullptr);
             UpdatePicture();
             if (!IsFrozen() && !m_timeBase.Frame())
@@ -242,14 +244,17 @@ void CKivrelView::ShowReadout(std::optional<QPoint> pointer)
     } else if (pointer && pointer->y() >= client.top + 10 && pointer->y() <= client.bottom - 10) {
         if (const std::optional<std::pair<qint64, qint64>> samples = SamplesAtColumn(pointer->x())) {
             const SampleHistory& history = ShownHistory();
-            int low = 255;
-            int high = 0;
-            for (qint64 i = samples->first; i < samples->second; ++i) {
-                low = std::min<int>(low, history.Byte(i));
-                high = std::max<int>(high, history.Byte(i));
+            if (samples->second - samples->first == 1) {
+                text = SampleReadoutText(samples->first, history.Byte(samples->first), timing);
+            } else {
+                int low = 255;
+                int high = 0;
+                for (qint64 i = samples->first; i < samples->second; ++i) {
+                    low = std::min<int>(low, history.Byte(i));
+                    high = std::max<int>(high, history.Byte(i));
+                }
+                text = SpanReadoutText(samples->first, samples->second, low, high, timing);
             }
-            text = samples->second - samples->first == 1 ? SampleReadoutText(samples->first, history.Byte(samples->first), timing)
-                                                         : SpanReadoutText(samples->first, samples->second, low, high, timing);
         }
     }
     const CRect box = text.isEmpty() ? CRect{} : ReadoutRect(client, pointer->x(), pointer->y(), text);
@@ -263,4 +268,22 @@ void CKivrelView::ShowReadout(std::optional<QPoint> pointer)
     m_bReadoutShown = !text.isEmpty();
     if (m_bReadoutShown)
         InvalidateRect(&m_readoutBox, FALSE);
+}
+
+void CKivrelView::InvalidateTrace(int from, int count) { InvalidateColumns(ChangedTraceColumns(from, count, g_ringLength)); }
+
+void CKivrelView::InvalidateColumns(const std::vector<ColumnSpan>& spans)
+{
+    if (spans.empty())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    // The trace keeps to the rows between the values FF and 00, widened by its pen.
+    const PlotLayout layout = ComputePlotLayout(client);
+    const int top = std::max(client.top, SampleY(layout, 0xFF) - TRACE_REACH);
+    const int bottom = std::min(client.bottom, layout.baseline + TRACE_REACH + 1);
+    for (const ColumnSpan& span : spans) {
+        const CRect columns{span.first, top, span.last + 1, bottom};
+        InvalidateRect(&columns, FALSE);
+    }
 }

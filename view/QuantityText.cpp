@@ -20,3 +20,5 @@ QString HertzText(double hertz)
         return QStringLiteral("%1 kHz").arg(hertz / 1e3, 0, 'f', 3);
     return QStringLiteral("%1 Hz").arg(hertz, 0, 'f', 3);
 }
+
+QString HexByteText(int value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }

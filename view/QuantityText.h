@@ -1,6 +1,6 @@
 #pragma once
-// Times and frequencies as the measurements show them: three decimals in a unit that keeps
-// them readable.
+// Numbers as the picture shows them: times and frequencies with three decimals in a unit that
+// keeps them readable, a byte in hex.
 
 #include <QString>
 
@@ -9,3 +9,5 @@
 QString SecondsText(double seconds);
 // "10.000 Hz", "1.152 kHz" from 1000 Hz.
 QString HertzText(double hertz);
+// "E0", "05": two upper-case hex digits.
+QString HexByteText(int value);

@@ -1,10 +1,9 @@
 #include "view/SampleReadout.h"
 
 #include "view/PlotLayout.h"
+#include "view/QuantityText.h"
 
 namespace {
-
-QString Hex(int value) { return QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0')); }
 
 // Whole numbers throughout: the same text for the same sample on every machine.
 QString Seconds(qint64 index, const CLineTiming& timing)
@@ -27,10 +26,10 @@ std::optional<int> SampleIndexAt(const CRect& rcDraw, int x, int y)
 
 QString SampleReadoutText(qint64 index, unsigned char value, const CLineTiming& timing)
 {
-    return QStringLiteral("Sample %1: 0x%2 (%3), %4").arg(index).arg(Hex(value)).arg(int(value)).arg(Seconds(index, timing));
+    return QStringLiteral("Sample %1: 0x%2 (%3), %4").arg(index).arg(HexByteText(value)).arg(int(value)).arg(Seconds(index, timing));
 }
 
 QString SpanReadoutText(qint64 first, qint64 end, int low, int high, const CLineTiming& timing)
 {
-    return QStringLiteral("Samples %1-%2: 0x%3-0x%4, %5").arg(first).arg(end - 1).arg(Hex(low), Hex(high), Seconds(first, timing));
+    return QStringLiteral("Samples %1-%2: 0x%3-0x%4, %5").arg(first).arg(end - 1).arg(HexByteText(low), HexByteText(high), Seconds(first, timing));
 }

@@ -9,7 +9,6 @@
 #include "view/KivrelView.h"
 #include "view/Measurements.h"
 #include "view/TimeBaseDrawing.h"
-#include "view/TraceChanges.h"
 
 namespace {
 
@@ -211,22 +210,4 @@ void CKivrelView::ComposeTimeBase(CDC* pDC, const PlotLayout& layout, const CRec
         DrawTextBox(pDC, m_marks.boxRect, m_marks.box);
     if (!m_marks.info.isEmpty() && meets(m_marks.infoRect))
         DrawInfoLine(pDC, m_marks.infoRect, m_marks.info);
-}
-
-void CKivrelView::InvalidateTrace(int from, int count) { InvalidateColumns(ChangedTraceColumns(from, count, g_ringLength)); }
-
-void CKivrelView::InvalidateColumns(const std::vector<ColumnSpan>& spans)
-{
-    if (spans.empty())
-        return;
-    CRect client;
-    GetClientRect(&client);
-    // The trace keeps to the rows between the values FF and 00, widened by its pen.
-    const PlotLayout layout = ComputePlotLayout(client);
-    const int top = std::max(client.top, SampleY(layout, 0xFF) - TRACE_REACH);
-    const int bottom = std::min(client.bottom, layout.baseline + TRACE_REACH + 1);
-    for (const ColumnSpan& span : spans) {
-        const CRect columns{span.first, top, span.last + 1, bottom};
-        InvalidateRect(&columns, FALSE);
-    }
 }
