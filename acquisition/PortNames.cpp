@@ -26,6 +26,12 @@ QHash<QString, platform::SerialFraming>& framings()
     return framing;
 }
 
+QHash<QString, SampleFormatSettings>& sampleFormats()
+{
+    static QHash<QString, SampleFormatSettings> formats;
+    return formats;
+}
+
 QHash<QString, double>& sampleRates()
 {
     static QHash<QString, double> rates;
@@ -106,3 +112,7 @@ void SetPortSampleRate(const QString& portName, double samplesPerSecond)
     else
         sampleRates().remove(portName);
 }
+
+SampleFormatSettings SampleFormatForPortName(const QString& portName) { return sampleFormats().value(portName); }
+
+void SetPortSampleFormat(const QString& portName, const SampleFormatSettings& settings) { sampleFormats()[portName] = settings; }

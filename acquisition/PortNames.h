@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "acquisition/SampleFormat.h"
 #include "platform/SerialFraming.h"
 
 // COMn is /dev/ttyS(n-1) unless the port was mapped to another device for this process.
@@ -34,3 +35,7 @@ void SetPortFraming(const QString& portName, const platform::SerialFraming& fram
 // character.
 double SampleRateForPortName(const QString& portName);
 void SetPortSampleRate(const QString& portName, double samplesPerSecond);
+
+// How the bytes of a port name's line are taken as samples: Bytes unless set for this process.
+SampleFormatSettings SampleFormatForPortName(const QString& portName);
+void SetPortSampleFormat(const QString& portName, const SampleFormatSettings& settings);

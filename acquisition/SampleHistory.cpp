@@ -1,19 +1,9 @@
 #include "acquisition/SampleHistory.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
-namespace {
-// Unique across every history of the process, so a copy that starts over never matches another.
-quint64 NextGeneration()
-{
-    static std::atomic<quint64> next{1};
-    return next++;
-}
-}  // namespace
-
-SampleHistory::SampleHistory() : m_ring(std::size_t(HISTORY_CAPACITY), 0), m_generation(NextGeneration()) {}
+SampleHistory::SampleHistory() : m_ring(std::size_t(HISTORY_CAPACITY), 0), m_generation(NewSeriesGeneration()) {}
 
 void SampleHistory::Append(const unsigned char* bytes, int count)
 {
@@ -35,7 +25,7 @@ void SampleHistory::Append(const unsigned char* bytes, int count)
 void SampleHistory::Assign(const unsigned char* bytes, int count)
 {
     m_end = 0;
-    m_generation = NextGeneration();
+    m_generation = NewSeriesGeneration();
     Append(bytes, count);
 }
 

@@ -16,3 +16,6 @@ public:
     // thrown away; appending keeps it.
     virtual quint64 Generation() const = 0;
 };
+
+// A generation no series of the process had before.
+quint64 NewSeriesGeneration();

@@ -41,7 +41,7 @@ CTriggerDialog::CTriggerDialog(const TriggerSettings& trigger, QWidget* parent)
 {
     setWindowTitle(tr("Trigger"));
     m_level->setObjectName(QStringLiteral("level"));
-    m_level->setValue(trigger.level);
+    m_level->setValue(int(trigger.level));
     m_position->setObjectName(QStringLiteral("position"));
     m_position->setRange(0, 100);
     m_position->setSuffix(QStringLiteral(" %"));
@@ -62,5 +62,5 @@ CTriggerDialog::CTriggerDialog(const TriggerSettings& trigger, QWidget* parent)
 
 TriggerSettings CTriggerDialog::Settings() const
 {
-    return {TriggerMode(m_mode->currentIndex()), TriggerEdge(m_edge->currentIndex()), m_level->value(), m_position->value()};
+    return {TriggerMode(m_mode->currentIndex()), TriggerEdge(m_edge->currentIndex()), double(m_level->value()), m_position->value()};
 }

@@ -31,7 +31,7 @@ QString TriggerPart(const TriggerSettings& trigger)
         arrow = QChar(0x2193);  // ↓
     else if (trigger.edge == TriggerEdge::Either)
         arrow = QChar(0x2195);  // ↕
-    return QStringLiteral("Trig %1 %2").arg(arrow).arg(HexByteText(trigger.level));
+    return QStringLiteral("Trig %1 %2").arg(arrow).arg(HexByteText(int(trigger.level)));
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ void CKivrelView::UpdateMarks(const PlotLayout& layout, bool repaintChanges)
         marks.ruler = same ? m_marks.ruler : RulerLabels(ticks);
     }
     if (Trigger().mode != TriggerMode::Off)
-        marks.level = Trigger().level;
+        marks.level = int(Trigger().level);
     const auto [first, end] = m_timeBase.ShownSamples(history);
     if ((IsFrozen() || m_timeBase.IsBrowsing()) && history.End() > history.Begin()) {
         const double span = double(history.End() - history.Begin());

@@ -28,7 +28,16 @@ inline constexpr int AUTO_TRIGGER_WAIT_MS = 100;
 struct TriggerSettings {
     TriggerMode mode = TriggerMode::Off;
     TriggerEdge edge = TriggerEdge::Rising;
-    int level = 0x80;    // 0..255
-    int position = 50;   // where the edge stands, percent of the width from the left
+    double level = 0x80;  // 0..255 for bytes; in the channel's own numbers otherwise
+    int position = 50;    // where the edge stands, percent of the width from the left
+    int channel = 0;      // the channel whose edges count (numbers formats), 0..MAX_CHANNELS-1
     friend bool operator==(const TriggerSettings&, const TriggerSettings&) = default;
+};
+
+// The numbers the plot's height spans in a numbers format: low at the baseline (the bytes' 00),
+// high at the top row (the bytes' FF).
+struct VerticalRange {
+    double low = 0;
+    double high = 255;
+    friend bool operator==(const VerticalRange&, const VerticalRange&) = default;
 };

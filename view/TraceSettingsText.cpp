@@ -74,5 +74,5 @@ std::optional<TriggerSettings> ParseTrigger(const QString& text)
     const std::optional<int> where = parts.size() == 4 ? position(parts[3]) : std::optional<int>(TriggerSettings{}.position);
     if (!mode || !edge || !at || !where)
         return std::nullopt;
-    return TriggerSettings{TriggerMode(*mode), TriggerEdge(*edge), *at, *where};
+    return TriggerSettings{TriggerMode(*mode), TriggerEdge(*edge), double(*at), *where};
 }

@@ -331,7 +331,7 @@ private slots:
         auto* view = dynamic_cast<CKivrelView*>(app->Frame()->GetActiveView());
         QVERIFY(view);
         QCOMPARE(view->GetZoom().level, zoomLevel);
-        QCOMPARE(view->Trigger(), (TriggerSettings{TriggerMode(mode), TriggerEdge(edge), level, position}));
+        QCOMPARE(view->Trigger(), (TriggerSettings{TriggerMode(mode), TriggerEdge(edge), double(level), position}));
     }
 
     // --framing and --flow set COM1's framing for this start and the later ones; an empty value

@@ -74,7 +74,7 @@ private slots:
         QFETCH(int, level);
         QFETCH(int, position);
         QFETCH(QString, levelText);
-        const TriggerSettings given{TriggerMode(mode), TriggerEdge(edge), level, position};
+        const TriggerSettings given{TriggerMode(mode), TriggerEdge(edge), double(level), position};
         CTriggerDialog dialog(given);
         QCOMPARE(dialog.Settings(), given);
         auto* levelBox = dialog.findChild<QSpinBox*>(QStringLiteral("level"));

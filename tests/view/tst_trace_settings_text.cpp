@@ -92,7 +92,7 @@ private slots:
         const std::optional<TriggerSettings> trigger = ParseTrigger(text);
         QCOMPARE(trigger.has_value(), taken);
         if (taken)
-            QCOMPARE(*trigger, (TriggerSettings{TriggerMode(mode), TriggerEdge(edge), level, position}));
+            QCOMPARE(*trigger, (TriggerSettings{TriggerMode(mode), TriggerEdge(edge), double(level), position}));
     }
 };
 
