@@ -7,6 +7,7 @@
 #include "acquisition/LineRecorder.h"
 #include "acquisition/LineTiming.h"
 #include "acquisition/PortNames.h"
+#include "acquisition/SampleDecoder.h"
 #include "app/MainFrame.h"
 #include "app/ProgramOptions.h"
 #include "app/WindowlessCommands.h"
@@ -64,6 +65,17 @@ bool CKivrelApp::ApplyProgramOptions()
         RememberFraming(*settings, framing);
     SetPortFraming(QStringLiteral("COM1"), framing);
     SetPortSampleRate(QStringLiteral("COM1"), RememberedSampleRate(*settings));
+    SampleFormatSettings format = RememberedSampleFormat(*settings);
+    if (options.format)
+        format.format = *options.format;
+    if (options.channels)
+        format.channels = *options.channels;
+    if (BinaryValueSize(format.format) == 0)
+        format.channels = 1;
+    if (options.format || options.channels)
+        RememberSampleFormat(*settings, format);
+    SetPortSampleFormat(QStringLiteral("COM1"), format);
+    StartNumbers(format);
     m_startZoom = options.zoom;
     m_startTrigger = options.trigger;
     if (!options.recordFile.isEmpty()) {

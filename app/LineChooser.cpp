@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -29,14 +30,15 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy)
 
 }  // namespace
 
-CLineChooser::CLineChooser(const QString& line, qint32 baudRate, const platform::SerialFraming& framing, SerialDeviceSource devices,
-                           QWidget* parent)
+CLineChooser::CLineChooser(const QString& line, qint32 baudRate, const platform::SerialFraming& framing, const SampleFormatSettings& format,
+                           SerialDeviceSource devices, QWidget* parent)
     : QDialog(parent), m_source(std::move(devices)), m_relist(new QTimer(this)), m_address(new QLineEdit), m_devices(new QTreeWidget),
       m_rate(new QComboBox),
       m_dataBits(FramingBox("dataBits", {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}, framing.dataBits - 5)),
       m_parity(FramingBox("parity", {tr("None"), tr("Even"), tr("Odd"), tr("Mark"), tr("Space")}, int(framing.parity))),
       m_stopBits(FramingBox("stopBits", {QStringLiteral("1"), QStringLiteral("2")}, framing.stopBits - 1)),
       m_flow(FramingBox("flow", {tr("None"), tr("RTS/CTS"), tr("XON/XOFF")}, int(framing.flow))),
+      m_format(FramingBox("format", SampleFormatNames(), SampleFormatNames().indexOf(SampleFormatName(format.format)))), m_channels(new QSpinBox),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel))
 {
     setWindowTitle(tr("Choose Line"));
@@ -80,6 +82,12 @@ CLineChooser::CLineChooser(const QString& line, qint32 baudRate, const platform:
         m_rate->insertItem(inForce, QString::number(baudRate));
     m_rate->setCurrentIndex(inForce);
 
+    m_channels->setObjectName(QStringLiteral("channels"));
+    m_channels->setRange(1, MAX_CHANNELS);
+    m_channels->setValue(format.channels);
+    m_format->setToolTip(tr("bytes: each byte a sample; text: lines of numbers (\"512\", \"a:1,b:2\"); "
+                            "u16/i16/f32: binary numbers, little (le) or big (be) end first"));
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buddyLabel(tr("&Line:"), m_address));
     layout->addWidget(m_address);
@@ -100,6 +108,13 @@ CLineChooser::CLineChooser(const QString& line, qint32 baudRate, const platform:
     rateRow->addWidget(m_flow);
     rateRow->addStretch(1);
     layout->addLayout(rateRow);
+    auto* formatRow = new QHBoxLayout;
+    formatRow->addWidget(buddyLabel(tr("S&amples:"), m_format));
+    formatRow->addWidget(m_format);
+    formatRow->addWidget(buddyLabel(tr("C&hannels:"), m_channels));
+    formatRow->addWidget(m_channels);
+    formatRow->addStretch(1);
+    layout->addLayout(formatRow);
     layout->addWidget(m_buttons);
     setTabOrder(m_address, m_devices);
     setTabOrder(m_devices, m_rate);
@@ -107,7 +122,9 @@ CLineChooser::CLineChooser(const QString& line, qint32 baudRate, const platform:
     setTabOrder(m_dataBits, m_parity);
     setTabOrder(m_parity, m_stopBits);
     setTabOrder(m_stopBits, m_flow);
-    setTabOrder(m_flow, m_buttons->button(QDialogButtonBox::Ok));
+    setTabOrder(m_flow, m_format);
+    setTabOrder(m_format, m_channels);
+    setTabOrder(m_channels, m_buttons->button(QDialogButtonBox::Ok));
     setTabOrder(m_buttons->button(QDialogButtonBox::Ok), m_buttons->button(QDialogButtonBox::Cancel));
 
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -124,6 +141,10 @@ CLineChooser::CLineChooser(const QString& line, qint32 baudRate, const platform:
         if (m_buttons->button(QDialogButtonBox::Ok)->isEnabled())
             accept();
     });
+    // Text finds its channels in the lines; binary samples interleave as many as the user says.
+    const auto showChannels = [this] { m_channels->setEnabled(BinaryValueSize(Format().format) > 0); };
+    connect(m_format, &QComboBox::currentIndexChanged, this, showChannels);
+    showChannels();
     connect(m_relist, &QTimer::timeout, this, &CLineChooser::ListDevices);
     m_relist->setInterval(RELIST_MS);
 
@@ -138,6 +159,12 @@ platform::SerialFraming CLineChooser::Framing() const
 {
     return {m_dataBits->currentIndex() + 5, platform::Parity(m_parity->currentIndex()), m_stopBits->currentIndex() + 1,
             platform::FlowControl(m_flow->currentIndex())};
+}
+
+SampleFormatSettings CLineChooser::Format() const
+{
+    const SampleFormat format = ParseSampleFormat(m_format->currentText()).value_or(SampleFormat::Bytes);
+    return {format, BinaryValueSize(format) > 0 ? m_channels->value() : 1};
 }
 
 QComboBox* CLineChooser::FramingBox(const char* name, const QStringList& choices, int chosen)

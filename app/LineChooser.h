@@ -1,18 +1,20 @@
 #pragma once
 // The line chooser: which line COM1 reads, at which rate and framing. It opens on the current
 // line, with the serial devices present listed as they come and go; the device list, the rate and
-// the framing are a Tab away, Enter takes the line and Esc leaves everything as it was. What the
+// the framing, and how its bytes are taken as samples, are a Tab away, Enter takes the line and Esc leaves everything as it was. What the
 // user typed stays until a device is picked in the list.
 
 #include <QDialog>
 #include <QSet>
 #include <functional>
 
+#include "acquisition/SampleFormat.h"
 #include "app/NamedSerialDevices.h"
 #include "platform/SerialFraming.h"
 
 class QComboBox;
 class QDialogButtonBox;
+class QSpinBox;
 class QLineEdit;
 class QTimer;
 class QTreeWidget;
@@ -25,13 +27,14 @@ class CLineChooser : public QDialog {
 
 public:
     // Lists the devices devices answers, now and every RELIST_MS while the chooser shows.
-    CLineChooser(const QString& line, qint32 baudRate, const platform::SerialFraming& framing, SerialDeviceSource devices,
-                 QWidget* parent = nullptr);
+    CLineChooser(const QString& line, qint32 baudRate, const platform::SerialFraming& framing, const SampleFormatSettings& format,
+                 SerialDeviceSource devices, QWidget* parent = nullptr);
 
     // The line and rate chosen (see LineForAddress); OK is live only while both are whole.
     QString Line() const;
     qint32 BaudRate() const;
     platform::SerialFraming Framing() const;
+    SampleFormatSettings Format() const;
 
     // Lists the devices again. A device that was not there before is marked new and chosen.
     void ListDevices();
@@ -62,5 +65,7 @@ private:
     QComboBox* m_parity;
     QComboBox* m_stopBits;
     QComboBox* m_flow;
+    QComboBox* m_format;
+    QSpinBox* m_channels;
     QDialogButtonBox* m_buttons;
 };

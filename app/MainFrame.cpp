@@ -44,6 +44,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_TRACE_MEASUREMENTS, OnTraceMeasurements)
     ON_UPDATE_COMMAND_UI(ID_TRACE_MEASUREMENTS, OnUpdateTraceMeasurements)
     ON_COMMAND(ID_TRACE_SAMPLE_RATE, OnTraceSampleRate)
+    ON_COMMAND(ID_TRACE_VERTICAL_RANGE, OnTraceVerticalRange)
+    ON_UPDATE_COMMAND_UI(ID_TRACE_VERTICAL_RANGE, OnUpdateTraceVerticalRange)
+    ON_COMMAND(ID_TRACE_SKIP_BYTE, OnTraceSkipByte)
+    ON_UPDATE_COMMAND_UI(ID_TRACE_SKIP_BYTE, OnUpdateTraceSkipByte)
 END_MESSAGE_MAP()
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) { return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE; }
@@ -95,22 +99,25 @@ void CMainFrame::OnLineChoose()
 {
     const QString port = QStringLiteral("COM1");
     auto* chooser = new CLineChooser(SerialDeviceForPortName(port), SerialBaudRateForPortName(port), SerialFramingForPortName(port),
-                                     PresentSerialDevices, GetMainWindow());
+                                     SampleFormatForPortName(port), PresentSerialDevices, GetMainWindow());
     chooser->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(chooser, &QDialog::accepted, chooser, [this, chooser] { TakeLine(chooser->Line(), chooser->BaudRate(), chooser->Framing()); });
+    QObject::connect(chooser, &QDialog::accepted, chooser, [this, chooser] { TakeLine(chooser->Line(), chooser->BaudRate(), chooser->Framing(), chooser->Format()); });
     chooser->open();
 }
 
-void CMainFrame::TakeLine(const QString& line, qint32 baudRate, const platform::SerialFraming& framing)
+void CMainFrame::TakeLine(const QString& line, qint32 baudRate, const platform::SerialFraming& framing, const SampleFormatSettings& format)
 {
     const QString port = QStringLiteral("COM1");
     SetPortDevice(port, line);
     SetPortBaudRate(port, baudRate);
     SetPortFraming(port, framing);
+    SetPortSampleFormat(port, format);
     // A recording's header holds one rate: at another, it goes on in the next numbered file.
     LineRecording().ContinueAt(Com1Timing().WavFrameRate(), QDeadlineTimer::current().deadline());
     if (auto* view = dynamic_cast<CKivrelView*>(GetActiveView()))
         view->ChangeLine();
     // Kept as the port names it, as --port keeps what it was given.
-    RememberLine(*AfxGetApp()->OpenSettings(), SerialDeviceForPortName(port), SerialBaudRateForPortName(port), framing);
+    const auto settings = AfxGetApp()->OpenSettings();
+    RememberLine(*settings, SerialDeviceForPortName(port), SerialBaudRateForPortName(port), framing);
+    RememberSampleFormat(*settings, format);
 }

@@ -3,6 +3,7 @@
 // opens the first menu.
 
 #include "framework/FrameWnd.h"
+#include "acquisition/SampleFormat.h"
 #include "platform/SerialFraming.h"
 
 extern const UINT g_indicators[4];
@@ -43,6 +44,10 @@ public:
     void OnTraceMeasurements();
     void OnUpdateTraceMeasurements(CCmdUI* pCmdUI);
     void OnTraceSampleRate();
+    void OnTraceVerticalRange();
+    void OnUpdateTraceVerticalRange(CCmdUI* pCmdUI);
+    void OnTraceSkipByte();
+    void OnUpdateTraceSkipByte(CCmdUI* pCmdUI);
 
     CStatusBar m_statusBar;
     CToolBar m_toolBar;
@@ -52,7 +57,7 @@ public:
 private:
     void OpenMenuBarOnF10();
     void ChooseLineOnStateDoubleClick();
-    void TakeLine(const QString& line, qint32 baudRate, const platform::SerialFraming& framing);
+    void TakeLine(const QString& line, qint32 baudRate, const platform::SerialFraming& framing, const SampleFormatSettings& format);
     // COM1's samples a second from now on (0: from the line's rate), kept with the line.
     void TakeSampleRate(double samplesPerSecond);
 };

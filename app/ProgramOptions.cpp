@@ -59,6 +59,23 @@ void takeFile(const QString& option, const QString& text, QString* file, Program
         *file = text;
 }
 
+void takeFormat(const QString& text, ProgramOptions* options)
+{
+    options->format = ParseSampleFormat(text);
+    if (!options->format)
+        options->error = QStringLiteral("--format: \"%1\" is not a sample format (%2)").arg(text, SampleFormatNames().join(QLatin1String(", ")));
+}
+
+void takeChannels(const QString& text, ProgramOptions* options)
+{
+    bool ok = false;
+    const int channels = text.toInt(&ok);
+    if (ok && channels >= 1 && channels <= MAX_CHANNELS)
+        options->channels = channels;
+    else
+        options->error = QStringLiteral("--channels: \"%1\" is not a count of channels (1 to %2)").arg(text).arg(MAX_CHANNELS);
+}
+
 void takeZoom(const QString& text, ProgramOptions* options)
 {
     options->zoom = ParseZoom(text);
@@ -127,6 +144,12 @@ ProgramOptions TakeProgramOptions(QStringList& arguments)
         } else if (name == QLatin1String("--export")) {
             if (takeValue("a CSV or WAV file, as in --export=samples.csv CAPTURE"))
                 takeFile(option, *value, &options.exportFile, &options);
+        } else if (name == QLatin1String("--format")) {
+            if (takeValue("a sample format, as in --format=text"))
+                takeFormat(*value, &options);
+        } else if (name == QLatin1String("--channels")) {
+            if (takeValue("a count of channels, as in --channels=2"))
+                takeChannels(*value, &options);
         } else if (name == QLatin1String("--zoom")) {
             if (takeValue("samples a column, as in --zoom=16 or --zoom=1/4"))
                 takeZoom(*value, &options);
@@ -169,6 +192,11 @@ QString ProgramUsage()
         "  --export=OUT CAPTURE\n"
         "                  write the samples of the capture file CAPTURE to OUT, a .csv or\n"
         "                  .wav file, at the --baud rate (default 9600), and end\n"
+        "  --format=NAME   take the line's bytes as: bytes (default: each byte a sample),\n"
+        "                  text (lines of numbers: \"512\", \"1.5,-2\", \"a:1 b:2\"), or binary\n"
+        "                  u16le, u16be, i16le, i16be or f32le; remembered\n"
+        "  --channels=N    binary formats: N channels interleaved, 1 to 8 (default 1);\n"
+        "                  remembered\n"
         "  --zoom=N        show N samples a column (1, 2, 4 ... 64; 1 is the actual size),\n"
         "                  or 1/N: a sample N columns wide (1/2, 1/4, 1/8, 1/16)\n"
         "  --trigger=MODE,EDGE,LEVEL[,POSITION]\n"

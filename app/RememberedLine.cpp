@@ -47,3 +47,26 @@ void RememberSampleRate(QSettings& settings, double samplesPerSecond)
     else
         settings.remove(SETTINGS_COM1_SAMPLE_RATE);
 }
+
+SampleFormatSettings RememberedSampleFormat(const QSettings& settings)
+{
+    SampleFormatSettings format;
+    format.format = ParseSampleFormat(settings.value(SETTINGS_COM1_FORMAT).toString()).value_or(SampleFormat::Bytes);
+    bool ok = false;
+    const int channels = settings.value(SETTINGS_COM1_CHANNELS).toInt(&ok);
+    if (ok && channels >= 1 && channels <= MAX_CHANNELS && BinaryValueSize(format.format) > 0)
+        format.channels = channels;
+    return format;
+}
+
+void RememberSampleFormat(QSettings& settings, const SampleFormatSettings& format)
+{
+    if (format.format == SampleFormat::Bytes)
+        settings.remove(SETTINGS_COM1_FORMAT);
+    else
+        settings.setValue(SETTINGS_COM1_FORMAT, SampleFormatName(format.format));
+    if (format.channels > 1)
+        settings.setValue(SETTINGS_COM1_CHANNELS, format.channels);
+    else
+        settings.remove(SETTINGS_COM1_CHANNELS);
+}

@@ -3,6 +3,7 @@
 
 #include <QSettings>
 
+#include "acquisition/SampleFormat.h"
 #include "platform/SerialFraming.h"
 
 inline constexpr const char* SETTINGS_COM1_DEVICE = "Settings/COM1";
@@ -10,6 +11,8 @@ inline constexpr const char* SETTINGS_COM1_BAUD = "Settings/COM1Baud";
 inline constexpr const char* SETTINGS_COM1_FRAMING = "Settings/COM1Framing";  // "7E1"
 inline constexpr const char* SETTINGS_COM1_FLOW = "Settings/COM1Flow";        // "rtscts"
 inline constexpr const char* SETTINGS_COM1_SAMPLE_RATE = "Settings/COM1SampleRate";  // samples a second
+inline constexpr const char* SETTINGS_COM1_FORMAT = "Settings/COM1Format";            // "text", "i16le"
+inline constexpr const char* SETTINGS_COM1_CHANNELS = "Settings/COM1Channels";        // binary formats: 1..8
 
 // Keeps the line chosen in the window. A pseudo-terminal is not kept (its number goes to the
 // next terminal opened): the line kept before stays.
@@ -25,3 +28,8 @@ void RememberFraming(QSettings& settings, const platform::SerialFraming& framing
 double RememberedSampleRate(const QSettings& settings);
 // Keeps the samples a second; the line's rate (0) is kept as no entry at all.
 void RememberSampleRate(QSettings& settings, double samplesPerSecond);
+
+// How COM1's bytes are taken as samples: bytes where nothing (or nothing readable) is kept.
+SampleFormatSettings RememberedSampleFormat(const QSettings& settings);
+// Keeps the format; bytes is kept as no entry at all, one channel as no channel count.
+void RememberSampleFormat(QSettings& settings, const SampleFormatSettings& format);

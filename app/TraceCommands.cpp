@@ -1,21 +1,41 @@
-// The Trace menu: what the picture shows of the samples (freeze, zoom, trigger, measurements)
-// and how long a sample takes.
+// The Trace menu: what the picture shows of the samples (freeze, zoom, trigger, measurements, the
+// numbers' range), how long a sample takes and where binary samples begin.
 
 #include <QDeadlineTimer>
 
+#include <algorithm>
+
+#include "acquisition/ChannelHistory.h"
 #include "acquisition/LineRecorder.h"
 #include "acquisition/LineTiming.h"
 #include "acquisition/PortNames.h"
+#include "acquisition/SampleDecoder.h"
 #include "app/MainFrame.h"
 #include "app/RememberedLine.h"
 #include "app/SampleRateDialog.h"
 #include "app/TriggerDialog.h"
+#include "app/VerticalRangeDialog.h"
 #include "framework/WinApp.h"
 #include "view/KivrelView.h"
 
 namespace {
 
 CKivrelView* kivrelView(const CFrameWnd* frame) { return dynamic_cast<CKivrelView*>(frame->GetActiveView()); }
+
+bool linesBringNumbers() { return IsNumberFormat(SampleFormatForPortName(QStringLiteral("COM1")).format); }
+
+// The channels a trigger can watch: none for bytes; else those the line brought, or will bring.
+QStringList channelLabels()
+{
+    if (!linesBringNumbers())
+        return {};
+    const ChannelHistory& numbers = ReceivedNumbers();
+    const int count = std::max({1, SampleFormatForPortName(QStringLiteral("COM1")).channels, numbers.Channels()});
+    QStringList labels;
+    for (int c = 0; c < count; ++c)
+        labels << numbers.Label(c);
+    return labels;
+}
 
 }  // namespace
 
@@ -69,7 +89,7 @@ void CMainFrame::OnTraceTrigger()
     CKivrelView* view = kivrelView(this);
     if (!view)
         return;
-    auto* dialog = new CTriggerDialog(view->Trigger(), GetMainWindow());
+    auto* dialog = new CTriggerDialog(view->Trigger(), channelLabels(), GetMainWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::accepted, dialog, [this, dialog] {
         // The view may have gone while the dialog was open.
@@ -125,3 +145,31 @@ void CMainFrame::TakeSampleRate(double samplesPerSecond)
         view->TimingChanged();
     RememberSampleRate(*AfxGetApp()->OpenSettings(), samplesPerSecond);
 }
+
+void CMainFrame::OnTraceVerticalRange()
+{
+    CKivrelView* view = kivrelView(this);
+    if (!view || !linesBringNumbers())
+        return;
+    auto* dialog = new CVerticalRangeDialog(view->FixedVerticalRange(), view->ShownVerticalRange(), GetMainWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::accepted, dialog, [this, dialog] {
+        if (CKivrelView* shown = kivrelView(this))
+            shown->SetVerticalRange(dialog->Range());
+    });
+    dialog->open();
+}
+
+// Bytes are drawn on their own fixed scale.
+void CMainFrame::OnUpdateTraceVerticalRange(CCmdUI* pCmdUI) { pCmdUI->Enable(kivrelView(this) && linesBringNumbers()); }
+
+void CMainFrame::OnTraceSkipByte()
+{
+    if (BinaryValueSize(SampleFormatForPortName(QStringLiteral("COM1")).format) == 0)
+        return;
+    LineDecoder().SkipByte();
+    if (CKivrelView* view = kivrelView(this))
+        view->UpdatePicture();
+}
+
+void CMainFrame::OnUpdateTraceSkipByte(CCmdUI* pCmdUI) { pCmdUI->Enable(BinaryValueSize(SampleFormatForPortName(QStringLiteral("COM1")).format) > 0); }

@@ -49,6 +49,8 @@ const AfxMenuEntry kMenu[] = {
     {K::Item, "&Measurements\tCtrl+M", ID_TRACE_MEASUREMENTS},
     {K::Separator, nullptr, 0},
     {K::Item, "Sample &Rate...", ID_TRACE_SAMPLE_RATE},
+    {K::Item, "&Vertical Range...", ID_TRACE_VERTICAL_RANGE},
+    {K::Item, "S&kip Byte\tCtrl+K", ID_TRACE_SKIP_BYTE},
     {K::EndPopup, nullptr, 0},
     {K::Popup, "&Help", 0},
     {K::Item, "&About kivrel...", ID_APP_ABOUT},
@@ -84,6 +86,7 @@ const AfxAccelEntry kAccelerators[] = {
     {Qt::CTRL | Qt::Key_T, ID_TRACE_TRIGGER},
     {Qt::CTRL | Qt::SHIFT | Qt::Key_T, ID_TRACE_ARM},
     {Qt::CTRL | Qt::Key_M, ID_TRACE_MEASUREMENTS},
+    {Qt::CTRL | Qt::Key_K, ID_TRACE_SKIP_BYTE},
 };
 
 // Version 1, 16 x 15 images, five items: New, Open, Save, a separator, About.
@@ -128,6 +131,8 @@ const AfxStringEntry kStrings[] = {
     {ID_TRACE_ARM, "Wait for the next trigger after a single one\nArm"},
     {ID_TRACE_MEASUREMENTS, "Show or hide the measurements of the samples in view\nMeasurements"},
     {ID_TRACE_SAMPLE_RATE, "Set the samples a second, or take them from the line's rate\nSample Rate"},
+    {ID_TRACE_VERTICAL_RANGE, "Set the numbers the plot's height spans, or let them follow what is in view\nVertical Range"},
+    {ID_TRACE_SKIP_BYTE, "Drop one byte of the line, so binary samples begin one byte later\nSkip Byte"},
 };
 
 }  // namespace

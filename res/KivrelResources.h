@@ -20,5 +20,7 @@ inline constexpr UINT ID_TRACE_TRIGGER = 32779;
 inline constexpr UINT ID_TRACE_ARM = 32780;
 inline constexpr UINT ID_TRACE_MEASUREMENTS = 32781;
 inline constexpr UINT ID_TRACE_SAMPLE_RATE = 32782;
+inline constexpr UINT ID_TRACE_VERTICAL_RANGE = 32783;
+inline constexpr UINT ID_TRACE_SKIP_BYTE = 32784;
 
 const AfxResourceSet& KivrelResources();

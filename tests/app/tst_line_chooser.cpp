@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -25,8 +26,8 @@ QList<NamedSerialDevice> twoDevices()
 // A chooser on screen, opened as the window opens it, with the devices the test hands it.
 struct ShownChooser {
     explicit ShownChooser(QList<NamedSerialDevice>* devices, const QString& line = QStringLiteral("/dev/ttyS0"), qint32 rate = 9600,
-                          const platform::SerialFraming& framing = {})
-        : chooser(line, rate, framing, [devices] { return *devices; })
+                          const platform::SerialFraming& framing = {}, const SampleFormatSettings& format = {})
+        : chooser(line, rate, framing, format, [devices] { return *devices; })
     {
         chooser.open();
         activated = QTest::qWaitForWindowActive(&chooser);
@@ -36,6 +37,7 @@ struct ShownChooser {
     QTreeWidget* list() const { return chooser.findChild<QTreeWidget*>(QStringLiteral("devices")); }
     QComboBox* rate() const { return chooser.findChild<QComboBox*>(QStringLiteral("rate")); }
     QComboBox* box(const char* name) const { return chooser.findChild<QComboBox*>(QLatin1String(name)); }
+    QSpinBox* channels() const { return chooser.findChild<QSpinBox*>(QStringLiteral("channels")); }
     QPushButton* ok() const { return chooser.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok); }
     QStringList rows(int column) const
     {
@@ -291,6 +293,49 @@ private slots:
         QCOMPARE(chosen.chooser.Framing(), (platform::SerialFraming{7, platform::Parity::Odd, 2, platform::FlowControl::XonXoff}));
     }
 
+    // It opens on the sample format in force; channels count only for binary samples (text finds
+    // its own), and what the boxes show is the format taken.
+    void sampleFormat_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("channelsEnabled");
+        QTest::newRow("bytes") << int(SampleFormat::Bytes) << 1 << "bytes" << false;
+        QTest::newRow("text") << int(SampleFormat::Text) << 1 << "text" << false;
+        QTest::newRow("i16le, 2 channels") << int(SampleFormat::I16le) << 2 << "i16le" << true;
+        QTest::newRow("f32le, 8 channels") << int(SampleFormat::F32le) << 8 << "f32le" << true;
+    }
+
+    void sampleFormat()
+    {
+        QFETCH(int, format);
+        QFETCH(int, channels);
+        QFETCH(QString, shown);
+        QFETCH(bool, channelsEnabled);
+        const SampleFormatSettings settings{SampleFormat(format), channels};
+        ShownChooser opened(&m_devices, QStringLiteral("/dev/ttyS0"), 9600, {}, settings);
+        QVERIFY(opened.activated);
+        QCOMPARE(opened.box("format")->currentText(), shown);
+        QCOMPARE(opened.channels()->isEnabled(), channelsEnabled);
+        QCOMPARE(opened.chooser.Format(), settings);
+    }
+
+    // From bytes to text by the keyboard, then to u16be with three channels.
+    void sampleFormatByTheKeyboard()
+    {
+        ShownChooser chosen(&m_devices);
+        QVERIFY(chosen.activated);
+        QTest::keyClick(chosen.box("format"), Qt::Key_Down);
+        QCOMPARE(chosen.chooser.Format(), (SampleFormatSettings{SampleFormat::Text, 1}));
+        QTest::keyClick(chosen.box("format"), Qt::Key_Down);
+        QTest::keyClick(chosen.box("format"), Qt::Key_Down);
+        QVERIFY(chosen.channels()->isEnabled());
+        QTest::keyClick(chosen.channels(), Qt::Key_Up);
+        QTest::keyClick(chosen.channels(), Qt::Key_Up);
+        QCOMPARE(chosen.chooser.Format(), (SampleFormatSettings{SampleFormat::U16be, 3}));
+    }
+
     // The rate box shows the largest rate it takes whole.
     void rateBoxHoldsEightDigits()
     {
@@ -313,6 +358,7 @@ private slots:
                                     shown.box("parity"),
                                     shown.box("stopBits"),
                                     shown.box("flow"),
+                                    shown.box("format"),
                                     shown.ok(),
                                     shown.chooser.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
                                     shown.address()};

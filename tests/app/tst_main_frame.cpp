@@ -78,7 +78,8 @@ private slots:
         QTest::newRow("Trace") << 4 << "&Trace"
                                << QStringList{"&Freeze\tSpace=32772", "-", "Zoom &In\tCtrl++=32776", "Zoom &Out\tCtrl+-=32777",
                                               "&Actual Size\tCtrl+0=32778", "-", "&Trigger...\tCtrl+T=32779", "&Arm\tCtrl+Shift+T=32780",
-                                              "&Measurements\tCtrl+M=32781", "-", "Sample &Rate...=32782"};
+                                              "&Measurements\tCtrl+M=32781", "-", "Sample &Rate...=32782",
+                                              "&Vertical Range...=32783", "S&kip Byte\tCtrl+K=32784"};
         QTest::newRow("Help") << 5 << "&Help" << QStringList{"&About kivrel...=57664"};
     }
 
@@ -116,6 +117,7 @@ private slots:
             {QKeySequence(Qt::CTRL | Qt::Key_Minus), 32777},
             {QKeySequence(Qt::CTRL | Qt::Key_0), 32778},             {QKeySequence(Qt::CTRL | Qt::Key_T), 32779},
             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), 32780}, {QKeySequence(Qt::CTRL | Qt::Key_M), 32781},
+            {QKeySequence(Qt::CTRL | Qt::Key_K), 32784},
         };
         auto [box, app, frame] = StartedApp();
         QStringList actual;
@@ -198,6 +200,9 @@ private slots:
         QTest::newRow("Arm, trigger off") << uint(ID_TRACE_ARM) << false;
         QTest::newRow("Measurements") << uint(ID_TRACE_MEASUREMENTS) << true;
         QTest::newRow("Sample Rate") << uint(ID_TRACE_SAMPLE_RATE) << true;
+        // Bytes have their fixed scale and no frames to align.
+        QTest::newRow("Vertical Range, bytes") << uint(ID_TRACE_VERTICAL_RANGE) << false;
+        QTest::newRow("Skip Byte, bytes") << uint(ID_TRACE_SKIP_BYTE) << false;
     }
 
     void enabling()

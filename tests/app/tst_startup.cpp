@@ -369,6 +369,38 @@ private slots:
         SetPortFraming(QStringLiteral("COM1"), {});
     }
 
+    // --format and --channels set how COM1's bytes are taken for this start and the later ones;
+    // channels count only for binary samples, and one option leaves the other's part as kept.
+    void formatOption_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QString>("later");
+        QTest::newRow("nothing given") << QStringList{} << QStringList{} << "bytes 1";
+        QTest::newRow("text kept") << QStringList{"--format=text"} << QStringList{} << "text 1";
+        QTest::newRow("channels for text do not count") << QStringList{"--format", "TEXT", "--channels=4"} << QStringList{} << "text 1";
+        QTest::newRow("channels alone changed") << QStringList{"--format=i16le", "--channels=2"} << QStringList{"--channels=3"} << "i16le 3";
+        QTest::newRow("back to bytes") << QStringList{"--format=f32le", "--channels=8"} << QStringList{"--format=bytes"} << "bytes 1";
+    }
+
+    void formatOption()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QString, later);
+        Sandbox box;
+        const auto format = [] {
+            const SampleFormatSettings in = SampleFormatForPortName(QStringLiteral("COM1"));
+            return SampleFormatName(in.format) + QLatin1Char(' ') + QString::number(in.channels);
+        };
+        QVERIFY(StartApp(first)->initResult);
+        QVERIFY(StartApp(second)->initResult);
+        SetPortSampleFormat(QStringLiteral("COM1"), {});
+        QVERIFY(StartApp({})->initResult);
+        QCOMPARE(format(), later);
+        SetPortSampleFormat(QStringLiteral("COM1"), {});
+    }
+
     // A shell open request reaches the running program through its channel and loads the file;
     // with nobody listening, handing a file over fails at once.
     void shellOpenRequest()

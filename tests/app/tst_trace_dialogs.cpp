@@ -3,6 +3,8 @@
 // a recording.
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -14,6 +16,7 @@
 #include "acquisition/PortNames.h"
 #include "app/SampleRateDialog.h"
 #include "app/TriggerDialog.h"
+#include "app/VerticalRangeDialog.h"
 #include "res/KivrelResources.h"
 
 namespace {
@@ -86,6 +89,73 @@ private slots:
         typeOver(levelBox, QStringLiteral("a7"));
         typeOver(dialog.findChild<QSpinBox*>(QStringLiteral("position")), QStringLiteral("30"));
         QCOMPARE(dialog.Settings(), (TriggerSettings{TriggerMode::Auto, TriggerEdge::Falling, 0xA7, 30}));
+    }
+
+    // For numbers the dialog offers the channels and takes the level as a decimal number; a level
+    // that is no number leaves OK off.
+    void triggerDialogForNumbers()
+    {
+        const TriggerSettings given{TriggerMode::Normal, TriggerEdge::Rising, 512, 50, 1};
+        CTriggerDialog dialog(given, {QStringLiteral("temp"), QStringLiteral("hum")});
+        QCOMPARE(dialog.Settings(), given);
+        auto* channel = dialog.findChild<QComboBox*>(QStringLiteral("channel"));
+        QCOMPARE(channel->currentText(), QStringLiteral("hum"));
+        auto* level = dialog.findChild<QLineEdit*>(QStringLiteral("level"));
+        QCOMPARE(level->text(), QStringLiteral("512"));
+        channel->setCurrentIndex(0);
+        level->selectAll();
+        QTest::keyClicks(level, QStringLiteral("-2.5e-3"));
+        QCOMPARE(dialog.Settings(), (TriggerSettings{TriggerMode::Normal, TriggerEdge::Rising, -0.0025, 50, 0}));
+        auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QVERIFY(ok->isEnabled());
+        level->clear();
+        QVERIFY(!ok->isEnabled());
+    }
+
+    // The range dialog answers none for automatic, or the two numbers typed; a range that spans
+    // nothing, or stands upside down, leaves OK off.
+    void verticalRangeDialog_data()
+    {
+        QTest::addColumn<bool>("fixedBefore");
+        QTest::addColumn<bool>("choose");  // choose "Set" and type low and high
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<bool>("okEnabled");
+        QTest::addColumn<QString>("answer");  // "auto" or "LOW..HIGH"
+        QTest::newRow("automatic, kept") << false << false << "" << "" << true << "auto";
+        QTest::newRow("automatic, then set") << false << true << "-10" << "1e3" << true << "-10..1000";
+        QTest::newRow("set, kept") << true << false << "" << "" << true << "0..1023";
+        QTest::newRow("upside down") << false << true << "5" << "-5" << false << "";
+        QTest::newRow("spans nothing") << false << true << "7" << "7" << false << "";
+    }
+
+    void verticalRangeDialog()
+    {
+        QFETCH(bool, fixedBefore);
+        QFETCH(bool, choose);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(bool, okEnabled);
+        QFETCH(QString, answer);
+        const std::optional<VerticalRange> fixed = fixedBefore ? std::optional(VerticalRange{0, 1023}) : std::nullopt;
+        CVerticalRangeDialog dialog(fixed, VerticalRange{-50, 150});
+        auto* lowEdit = dialog.findChild<QLineEdit*>(QStringLiteral("low"));
+        auto* highEdit = dialog.findChild<QLineEdit*>(QStringLiteral("high"));
+        // The numbers start where the picture stands, or at the range set.
+        QCOMPARE(lowEdit->text(), fixedBefore ? QStringLiteral("0") : QStringLiteral("-50"));
+        QCOMPARE(highEdit->text(), fixedBefore ? QStringLiteral("1023") : QStringLiteral("150"));
+        if (choose) {
+            dialog.findChild<QRadioButton*>(QStringLiteral("set"))->setChecked(true);
+            lowEdit->selectAll();
+            QTest::keyClicks(lowEdit, low);
+            highEdit->selectAll();
+            QTest::keyClicks(highEdit, high);
+        }
+        QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled(), okEnabled);
+        if (!okEnabled)
+            return;
+        const std::optional<VerticalRange> range = dialog.Range();
+        QCOMPARE(range ? QStringLiteral("%1..%2").arg(range->low).arg(range->high) : QStringLiteral("auto"), answer);
     }
 
     // Trace > Trigger: OK sets the view's trigger, Cancel leaves it; Arm follows Single.

@@ -142,6 +142,11 @@ private slots:
         QTest::newRow("--zoom=3") << QStringList{"--zoom=3"} << bare << 2
                                   << "kivrel: --zoom: \"3\" is not a zoom (1, 2, 4 ... 64 samples a column, or 1/2, 1/4, 1/8 or 1/16 for "
                                      "that many columns a sample)" + help;
+        QTest::newRow("--format=ascii") << QStringList{"--format=ascii"} << bare << 2
+                                        << "kivrel: --format: \"ascii\" is not a sample format (bytes, text, u16le, u16be, i16le, i16be, f32le)" + help;
+        QTest::newRow("--channels=9") << QStringList{"--format=u16le", "--channels=9"} << bare << 2
+                                      << "kivrel: --channels: \"9\" is not a count of channels (1 to 8)" + help;
+        QTest::newRow("--channels last") << QStringList{"--channels"} << bare << 2 << "kivrel: --channels: needs a count of channels, as in --channels=2" + help;
         QTest::newRow("--trigger without a level") << QStringList{"--trigger", "normal,rising"} << bare << 2
                                                    << "kivrel: --trigger: \"normal,rising\" is not a trigger (MODE,EDGE,LEVEL[,POSITION%]: off, "
                                                       "auto, normal or single; rising, falling or either; 0x00 to 0xFF; 0 to 100, such as "
@@ -154,6 +159,7 @@ private slots:
         QTest::newRow("no arguments") << QStringList{} << bare << 1 << noDisplay;
         QTest::newRow("--port DEVICE --baud=20000000 FILE") << QStringList{"--port", "ttyUSB0", "--baud=20000000", "capture.bin"} << bare << 1 << noDisplay;
         QTest::newRow("--framing=7e2 --flow=RTSCTS") << QStringList{"--framing=7e2", "--flow=RTSCTS"} << bare << 1 << noDisplay;
+        QTest::newRow("--format=I16LE --channels 2") << QStringList{"--format=I16LE", "--channels", "2"} << bare << 1 << noDisplay;
         QTest::newRow("--zoom=1/8 --trigger=auto,falling,64") << QStringList{"--zoom=1/8", "--trigger=auto,falling,64"} << bare << 1 << noDisplay;
         QTest::newRow("unknown single-dash switch, ignored") << QStringList{"-frobnicate"} << bare << 1 << noDisplay;
         QTest::newRow("X display that is not there") << QStringList{} << QStringList{"DISPLAY=:4711"} << 1 << noDisplay;
