@@ -3,7 +3,17 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "acquisition/WavWriterThread.h"
+#include "acquisition/NumberRows.h"
+#include "acquisition/PortNames.h"
+#include "acquisition/RecordingThread.h"
+#include "acquisition/SampleExport.h"
+#include "platform/FileNames.h"
+
+namespace {
+
+SampleFormatSettings com1Format() { return SampleFormatForPortName(QStringLiteral("COM1")); }
+
+}  // namespace
 
 CLineRecorder::CLineRecorder(quint64 fileLimit) : m_fileLimit(fileLimit) {}
 
@@ -12,10 +22,39 @@ CLineRecorder::~CLineRecorder() { Stop(); }
 bool CLineRecorder::Start(const QString& path, quint32 framesPerSecond, qint64 nowMs)
 {
     Stop();
+    m_numbers = nullptr;
+    return Begin(path, {RecordingFormat::ByteWav, framesPerSecond, 1}, nowMs);
+}
+
+bool CLineRecorder::StartNumbers(const QString& path, const ChannelHistory& numbers, const CLineTiming& timing, qint64 nowMs)
+{
+    Stop();
+    m_numbers = nullptr;
+    const ExportFormat kind = ExportFormatForPath(path);
+    if (kind == ExportFormat::Unknown) {
+        m_failure = QStringLiteral("%1: name it .csv or .wav").arg(platform::displayFileName(path));
+        return false;
+    }
+    const RecordingFormat format{kind == ExportFormat::Csv ? RecordingFormat::Csv : RecordingFormat::FloatWav, timing.WavFrameRate(),
+                                 std::max(1, numbers.Channels())};
+    if (!Begin(path, format, nowMs))
+        return false;
+    m_numbers = &numbers;
+    m_generation = numbers.Generation();
+    m_nextRow = numbers.End();
+    m_timing = timing;
+    m_held.clear();
+    BeginCsvFile();
+    return true;
+}
+
+bool CLineRecorder::Begin(const QString& path, const RecordingFormat& format, qint64 nowMs)
+{
     m_path = path;
     m_failure.clear();
-    m_framesPerSecond = framesPerSecond;
-    m_firstFramesPerSecond = framesPerSecond;
+    m_format = format;
+    m_firstFramesPerSecond = format.framesPerSecond;
+    m_lineFormat = com1Format();
     m_fileNumber = 1;
     m_currentFile = path;
     m_bytesBefore = 0;
@@ -23,9 +62,11 @@ bool CLineRecorder::Start(const QString& path, quint32 framesPerSecond, qint64 n
     m_bytesAsked = 0;
     m_bytesSavedAtStop = 0;
     m_lastRefreshMs = nowMs;
+    m_fileRows = 0;
+    m_fileHead.clear();
     // The writer's news comes on its own thread: it is taken here, in the order it came.
-    auto writer = std::make_unique<CWavWriterThread>([this] { QMetaObject::invokeMethod(&m_receiver, [this] { Saved(); }, Qt::QueuedConnection); });
-    m_failure = writer->Open(path, framesPerSecond);
+    auto writer = std::make_unique<CRecordingThread>([this] { QMetaObject::invokeMethod(&m_receiver, [this] { Saved(); }, Qt::QueuedConnection); });
+    m_failure = writer->Open(path, format);
     if (m_failure.isEmpty())
         m_writer = std::move(writer);
     return IsRecording();
@@ -33,6 +74,12 @@ bool CLineRecorder::Start(const QString& path, quint32 framesPerSecond, qint64 n
 
 void CLineRecorder::Record(const unsigned char* bytes, int count)
 {
+    if (!IsRecording() || EndedByFormat())
+        return;
+    if (m_numbers) {
+        TakeRows();
+        return;
+    }
     while (IsRecording() && count > 0) {
         if (m_fileBytes >= m_fileLimit)
             NextFile();
@@ -44,11 +91,77 @@ void CLineRecorder::Record(const unsigned char* bytes, int count)
     }
 }
 
+void CLineRecorder::TakeRows()
+{
+    const ChannelHistory& numbers = *m_numbers;
+    // The same format chosen anew starts its rows over.
+    if (numbers.Generation() != m_generation) {
+        m_generation = numbers.Generation();
+        m_nextRow = numbers.Begin();
+    }
+    const qint64 first = std::max(m_nextRow, numbers.Begin());
+    const qint64 end = numbers.End();
+    if (first >= end)
+        return;
+    m_nextRow = end;
+    FitFile(numbers);
+    if (m_format.kind == RecordingFormat::Csv) {
+        QByteArray lines;
+        AppendNumbersCsv(lines, numbers, m_format.channels, first, end, m_fileRows, *m_timing);
+        Write(lines);
+        m_fileRows += end - first;
+        return;
+    }
+    const WavFormat wav{true, m_format.channels};
+    const quint64 frameBytes = quint64(WavFrameBytes(wav));
+    const quint64 limit = std::max(frameBytes, std::min(m_fileLimit, WavDataLimit(wav)) / frameBytes * frameBytes);
+    for (qint64 row = first; row < end;) {
+        if (m_fileBytes + frameBytes > limit)
+            NextFile();
+        const qint64 rows = std::min(end - row, qint64((limit - m_fileBytes) / frameBytes));
+        QByteArray frames;
+        AppendFloatFrames(frames, numbers, m_format.channels, row, row + rows, m_held);
+        Write(frames);
+        m_fileRows += rows;
+        row += rows;
+    }
+}
+
+void CLineRecorder::FitFile(const ChannelHistory& numbers)
+{
+    const int channels = std::max(1, numbers.Channels());
+    const bool csv = m_format.kind == RecordingFormat::Csv;
+    if (channels == m_format.channels && (!csv || NumbersCsvHead(numbers, channels) == m_fileHead))
+        return;
+    m_format.channels = channels;
+    if (m_fileRows == 0)
+        RemakeFile();
+    else
+        NextFile();
+}
+
+void CLineRecorder::BeginCsvFile()
+{
+    m_fileRows = 0;
+    if (m_format.kind != RecordingFormat::Csv)
+        return;
+    m_fileHead = NumbersCsvHead(*m_numbers, m_format.channels);
+    Write(m_fileHead);
+}
+
+void CLineRecorder::Write(const QByteArray& data)
+{
+    m_writer->Append(reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()));
+    m_fileBytes += quint64(data.size());
+}
+
 void CLineRecorder::ContinueAt(quint32 framesPerSecond, qint64 nowMs)
 {
-    if (!IsRecording() || framesPerSecond == m_framesPerSecond)
+    if (!IsRecording() || framesPerSecond == m_format.framesPerSecond)
         return;
-    m_framesPerSecond = framesPerSecond;
+    m_format.framesPerSecond = framesPerSecond;
+    if (m_numbers)
+        m_timing = Com1Timing();
     m_lastRefreshMs = nowMs;
     NextFile();
 }
@@ -56,7 +169,7 @@ void CLineRecorder::ContinueAt(quint32 framesPerSecond, qint64 nowMs)
 void CLineRecorder::Tick(qint64 nowMs, bool quiet)
 {
     TakeFailure();
-    if (!IsRecording() || m_bytesAsked == BytesRecorded())
+    if (!IsRecording() || EndedByFormat() || m_bytesAsked == BytesRecorded())
         return;
     if (!quiet && nowMs - m_lastRefreshMs < REFRESH_INTERVAL_MS)
         return;
@@ -93,7 +206,27 @@ void CLineRecorder::NextFile()
     m_fileBytes = 0;
     m_bytesAsked = m_bytesBefore;
     m_currentFile = FileName(++m_fileNumber);
-    m_writer->NextFile(m_currentFile, m_framesPerSecond);
+    m_writer->NextFile(m_currentFile, m_format);
+    if (m_numbers)
+        BeginCsvFile();
+}
+
+void CLineRecorder::RemakeFile()
+{
+    m_fileBytes = 0;
+    m_bytesAsked = m_bytesBefore;
+    m_writer->NextFile(m_currentFile, m_format);
+    BeginCsvFile();
+}
+
+bool CLineRecorder::EndedByFormat()
+{
+    if (com1Format() == m_lineFormat)
+        return false;
+    Stop();
+    if (m_failure.isEmpty())
+        m_failure = QStringLiteral("another sample format was chosen for the line");
+    return true;
 }
 
 void CLineRecorder::TakeFailure()

@@ -1,6 +1,7 @@
 #include "acquisition/SampleExport.h"
 
 #include "acquisition/LineTiming.h"
+#include "acquisition/NumberRows.h"
 #include "acquisition/WavFile.h"
 #include "platform/FileNames.h"
 #include "platform/WholeFile.h"
@@ -16,16 +17,12 @@ ExportFormat ExportFormatForPath(const QString& path)
 
 QByteArray SamplesAsCsv(const unsigned char* samples, int count, const CLineTiming& timing)
 {
-    constexpr qint64 nanosecondsPerSecond = 1000000000;
     QByteArray csv("sample,seconds,value\n");
     csv.reserve(csv.size() + qsizetype(count) * 27);
     for (int i = 0; i < count; ++i) {
-        const qint64 ns = timing.SampleTime(i, nanosecondsPerSecond);
         csv += QByteArray::number(i);
         csv += ',';
-        csv += QByteArray::number(ns / nanosecondsPerSecond);
-        csv += '.';
-        csv += QByteArray::number(ns % nanosecondsPerSecond).rightJustified(9, '0');
+        csv += CsvSeconds(timing.SampleTime(i, 1000000000));
         csv += ',';
         csv += QByteArray::number(samples[i]);
         csv += '\n';

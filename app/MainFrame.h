@@ -26,6 +26,9 @@ public:
     void OnLineRecord();
     void OnUpdateLineRecord(CCmdUI* pCmdUI);
     void OnLineExport();
+    // In a numbers format, the first Save or Save As of the run says that captures hold the line's
+    // bytes and offers Export instead (LineCommands.cpp); every other command takes the route.
+    BOOL OnCmdMsg(UINT nID, CmdCode nCode, CCmdUI* pCmdUI = nullptr) override;
 
     // The Trace menu: freeze, zoom, trigger, measurements and sample rate (TraceCommands.cpp).
     void OnTraceFreeze();

@@ -12,26 +12,27 @@
 #include <functional>
 #include <memory>
 
-#include "acquisition/WavFile.h"
+#include "acquisition/RecordingFile.h"
 
 class QThread;
 
-class CWavWriterThread {
+class CRecordingThread {
 public:
     // progress is called on the writing thread after each header brought up to date and at a
     // failure.
-    explicit CWavWriterThread(std::function<void()> progress);
-    ~CWavWriterThread();
-    CWavWriterThread(const CWavWriterThread&) = delete;
-    CWavWriterThread& operator=(const CWavWriterThread&) = delete;
+    explicit CRecordingThread(std::function<void()> progress);
+    ~CRecordingThread();
+    CRecordingThread(const CRecordingThread&) = delete;
+    CRecordingThread& operator=(const CRecordingThread&) = delete;
 
     // Makes the first file on the calling thread, so that one that cannot be made is known at
     // once, then starts the thread; on failure answers why.
-    QString Open(const QString& path, quint32 framesPerSecond);
+    QString Open(const QString& path, const RecordingFormat& format);
     void Append(const unsigned char* samples, int count);
     void UpdateHeader();
-    // Closes the file with its header up to date and goes on in the file at path.
-    void NextFile(const QString& path, quint32 framesPerSecond);
+    // Closes the file with its header up to date and goes on in the file at path (made anew when
+    // it is the same).
+    void NextFile(const QString& path, const RecordingFormat& format);
     // Does everything asked, closes the file with its header up to date and ends the thread;
     // answers the first failure, or nothing.
     QString Finish();
@@ -46,7 +47,7 @@ private:
         enum Kind { Samples, Header, Next, Close } kind;
         QByteArray samples;
         QString path;
-        quint32 framesPerSecond = 0;
+        RecordingFormat format;
     };
 
     void Ask(Job job);
@@ -56,8 +57,9 @@ private:
     void Published();
 
     std::function<void()> m_progress;
-    // Only the writing thread touches the writer once the thread runs.
-    CWavWriter m_writer;
+    // Only the writing thread touches the file once the thread runs.
+    std::unique_ptr<CRecordingFile> m_file;
+    QString m_fileName;
     quint64 m_bytesInFilesBefore = 0;
     std::unique_ptr<QThread> m_thread;
 
