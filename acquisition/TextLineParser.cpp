@@ -181,13 +181,19 @@ void CTextLineParser::AppendRow(ChannelHistory& numbers)
     double values[MAX_CHANNELS];
     std::fill(std::begin(values), std::end(values), std::numeric_limits<double>::quiet_NaN());
     int count = 0;
+    unsigned plainChannels = 0;  // the channels plain values of this line fill
+    for (int place = 0; place < std::min(int(m_parts.size()), MAX_CHANNELS); ++place)
+        if (m_parts[std::size_t(place)].kind == PartKind::Value)
+            plainChannels |= 1u << place;
     for (int place = 0; place < int(m_parts.size()); ++place) {
         const Part& part = m_parts[std::size_t(place)];
         int channel = place;
         if (part.kind == PartKind::Gap)
             continue;
-        if (part.kind == PartKind::Labelled)
-            channel = ChannelOfLabel(std::string_view(part.label, std::size_t(std::min(part.labelLength, MAX_LABEL_BYTES))), place, numbers);
+        if (part.kind == PartKind::Labelled) {
+            const std::string_view key(part.label, std::size_t(std::min(part.labelLength, MAX_LABEL_BYTES)));
+            channel = ChannelOfLabel(key, place, plainChannels, numbers);
+        }
         if (channel < 0 || channel >= MAX_CHANNELS) {
             m_channelsIgnored = true;
             continue;
@@ -199,14 +205,14 @@ void CTextLineParser::AppendRow(ChannelHistory& numbers)
         numbers.AppendRow(values, count);
 }
 
-int CTextLineParser::ChannelOfLabel(std::string_view key, int place, ChannelHistory& numbers)
+int CTextLineParser::ChannelOfLabel(std::string_view key, int place, unsigned plainChannels, ChannelHistory& numbers)
 {
     for (int c = 0; c < MAX_CHANNELS; ++c)
         if (m_keys[std::size_t(c)] == key)
             return c;
     int channel = place < MAX_CHANNELS && m_keys[std::size_t(place)].empty() ? place : -1;
     for (int c = 0; c < MAX_CHANNELS && channel < 0; ++c)
-        if (m_keys[std::size_t(c)].empty())
+        if (m_keys[std::size_t(c)].empty() && !(plainChannels & 1u << c))
             channel = c;
     if (channel >= 0) {
         m_keys[std::size_t(channel)].assign(key);

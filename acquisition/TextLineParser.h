@@ -8,7 +8,8 @@
 // (a gap), so CSV columns stay in place; separators at the end of a line say nothing.
 // A plain value is the channel of its place in the line (the k-th part channel k); "label:value"
 // the channel of its label: a label seen first takes the channel of its place if no label holds
-// it, else the first channel without a label. Two parts landing on one channel: the last counts.
+// it, else the first channel that neither a label nor a plain value of its line holds. Two parts
+// landing on one channel (a plain value where a label's channel is): the last counts.
 // A value is [+-] then decimal digits (".5", "1e3") or 0x and hex digits. A line is skipped and
 // counted when it mixes words and values, has a label without a value or a value without a label
 // before its colon, a NaN or an infinity ("nan", "inf", "infinity", or a decimal beyond a double,
@@ -56,7 +57,7 @@ private:
     bool Split(const char* line, int length);
     void AppendRow(ChannelHistory& numbers);
     void NameChannels(ChannelHistory& numbers);
-    int ChannelOfLabel(std::string_view key, int place, ChannelHistory& numbers);
+    int ChannelOfLabel(std::string_view key, int place, unsigned plainChannels, ChannelHistory& numbers);
 
     bool m_started = false;
     bool m_overlong = false;  // the current line passed MAX_LINE: dropped up to its LF

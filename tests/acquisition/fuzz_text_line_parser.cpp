@@ -111,7 +111,7 @@ struct Reference {
         numbers.SetLabel(channel, QString::fromUtf8(keys[std::size_t(channel)].data(), qsizetype(keys[std::size_t(channel)].size())));
     }
 
-    int ChannelOf(const std::string& label, int place)
+    int ChannelOf(const std::string& label, int place, const std::vector<bool>& plain)
     {
         const std::string key = label.substr(0, std::size_t(CTextLineParser::MAX_LABEL_BYTES));
         for (int c = 0; c < MAX_CHANNELS; ++c)
@@ -119,7 +119,7 @@ struct Reference {
                 return c;
         std::vector<int> free;
         for (int c = 0; c < MAX_CHANNELS; ++c)
-            if (keys[std::size_t(c)].empty())
+            if (keys[std::size_t(c)].empty() && !plain[std::size_t(c)])
                 free.push_back(c);
         if (free.empty())
             return -1;
@@ -185,11 +185,14 @@ struct Reference {
             return;
         }
         std::vector<double> row(MAX_CHANNELS, std::nan(""));
+        std::vector<bool> plain(MAX_CHANNELS, false);
+        for (std::size_t place = 0; place < parts.size() && place < std::size_t(MAX_CHANNELS); ++place)
+            plain[place] = parts[place] && !parts[place]->labelled;
         int count = 0;
         for (std::size_t place = 0; place < parts.size(); ++place) {
             if (!parts[place])
                 continue;
-            const int channel = parts[place]->labelled ? ChannelOf(parts[place]->label, int(place)) : int(place);
+            const int channel = parts[place]->labelled ? ChannelOf(parts[place]->label, int(place), plain) : int(place);
             if (channel < 0 || channel >= MAX_CHANNELS) {
                 ignored = true;
                 continue;

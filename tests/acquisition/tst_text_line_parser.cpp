@@ -90,6 +90,10 @@ private slots:
         // b is seen first at place 1: channel 1; a at place 1 too, held by b: the first free, 2.
         QTest::newRow("labels in order seen") << QByteArray("b:2\na:1,b:3\n") << "2,-|3,1" << "b,a" << 0 << false;
         QTest::newRow("labelled and plain") << QByteArray("t:1,20,30\n") << "1,20,30" << "t,ch2,ch3" << 0 << false;
+        // A new label never takes a channel a plain value of its line fills.
+        QTest::newRow("a label beside eight values") << QByteArray("1,2,3,4,5,6,7,8,x:9\n") << "1,2,3,4,5,6,7,8"
+                                                     << "ch1,ch2,ch3,ch4,ch5,ch6,ch7,ch8" << 0 << true;
+        QTest::newRow("plain values by place, a label by its channel") << QByteArray("1,2,x:3\nx:4,5\n") << "1,2,3|-,5,4" << "ch1,ch2,x" << 0 << false;
         QTest::newRow("two parts on one channel: the last") << QByteArray("x:1,y:2\ny:3,4\n") << "1,2|-,4" << "x,y" << 0 << false;
         QTest::newRow("CSV header") << QByteArray("time,temp,hum\n1,20,30\ntemp:21\n") << "1,20,30|-,21,-" << "time,temp,hum" << 0 << false;
         QTest::newRow("NaN and infinities skipped")
