@@ -2,10 +2,11 @@
 // Lines of numbers as devices print them, one row a line:
 //   512            1,2,3          -2.5 1e3 0x1F          a:1,b:2        A1: 512 A2: 7
 //   time,temp,hum  (a line of words only names channels 1, 2, … and gives no row)
-// A line ends at LF (a CR before it is a blank). The first line after start is dropped: it may
-// have begun before. Parts are separated by commas, spaces and tabs; blanks around a comma are
-// part of the separator, and an empty part between two commas leaves its channel without a value
-// (a gap), so CSV columns stay in place; separators at the end of a line say nothing.
+// A line ends at LF (a CR is a blank, so CR LF ends one too). The first line after start is
+// dropped: it may have begun before. Parts are separated by commas, spaces and tabs; blanks around
+// a comma are part of the separator, and an empty part between two commas leaves its channel
+// without a value (a gap), so CSV columns stay in place; separators at the end of a line, and
+// lines of nothing else, say nothing.
 // A plain value is the channel of its place in the line (the k-th part channel k); "label:value"
 // the channel of its label: a label seen first takes the channel of its place if no label holds
 // it, else the first channel that neither a label nor a plain value of its line holds. Two parts
