@@ -18,6 +18,7 @@ class ChannelHistory {
 public:
     ChannelHistory();
     ChannelHistory(const ChannelHistory& other);
+    ~ChannelHistory();
     ChannelHistory& operator=(const ChannelHistory& other);
 
     // Forgets rows, channels and labels: the next row is row 0 (a new generation).

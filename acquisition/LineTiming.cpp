@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "acquisition/PortNames.h"
+#include "acquisition/SampleDecoder.h"
 
-CLineTiming::CLineTiming(qint32 baudRate, const platform::SerialFraming& framing)
-    : m_baudRate(std::max<qint64>(1, baudRate)), m_bits(platform::BitsPerCharacter(framing))
+CLineTiming::CLineTiming(qint32 baudRate, const platform::SerialFraming& framing, int bytesPerSample)
+    : m_baudRate(std::max<qint64>(1, baudRate)), m_bits(qint64(platform::BitsPerCharacter(framing)) * std::max(1, bytesPerSample))
 {
 }
 
@@ -34,5 +35,12 @@ CLineTiming Com1Timing()
     const QString com1 = QStringLiteral("COM1");
     if (const double samplesPerSecond = SampleRateForPortName(com1); samplesPerSecond > 0)
         return CLineTiming::FromSamplesPerSecond(samplesPerSecond);
-    return CLineTiming(SerialBaudRateForPortName(com1), SerialFramingForPortName(com1));
+    const qint32 baudRate = SerialBaudRateForPortName(com1);
+    const platform::SerialFraming framing = SerialFramingForPortName(com1);
+    const CSampleDecoder& decoder = LineDecoder();
+    if (decoder.Settings().format != SampleFormat::Text)
+        return CLineTiming(baudRate, framing, int(decoder.BytesPerRow()));  // bytes: 0, a character
+    const CLineTiming characters(baudRate, framing);
+    const double bytesPerRow = decoder.BytesPerRow();
+    return bytesPerRow > 0 ? CLineTiming::FromSamplesPerSecond(characters.CharactersPerSecond() / bytesPerRow) : characters;
 }

@@ -10,7 +10,8 @@
 
 class CLineTiming {
 public:
-    explicit CLineTiming(qint32 baudRate, const platform::SerialFraming& framing = {});
+    // A sample of bytesPerSample characters (a frame of binary numbers).
+    explicit CLineTiming(qint32 baudRate, const platform::SerialFraming& framing = {}, int bytesPerSample = 1);
     // A rate set by the user, kept to the millihertz (0.001 to MAX_SAMPLE_RATE samples a second).
     static CLineTiming FromSamplesPerSecond(double samplesPerSecond);
 
@@ -37,5 +38,6 @@ private:
 };
 
 // The timing of COM1 as it is read now: the samples a second set for it, else its rate and its
-// framing.
+// framing, a sample being a row of the line's numbers format (a frame exactly; a text line as long
+// as the mean so far, a character until a line gave a row).
 CLineTiming Com1Timing();

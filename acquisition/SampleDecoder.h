@@ -32,6 +32,9 @@ public:
     qint64 SkippedLines() const;
     // Text: whether some line held more than MAX_CHANNELS values (the rest were ignored).
     bool ChannelsIgnored() const;
+    // The line's bytes a row takes: a frame in binary formats; in text the mean of the first 64
+    // lines that gave a row (0 before any); 0 in bytes.
+    double BytesPerRow() const;
 
 private:
     SampleFormatSettings m_settings;
@@ -43,3 +46,5 @@ private:
 CSampleDecoder& LineDecoder();
 // Chooses the line's format: the decoder starts over and ReceivedNumbers() is cleared.
 void StartNumbers(const SampleFormatSettings& settings);
+// A capture loaded: the numbers start over in the line's format from the capture's bytes.
+void DecodeCapture(const unsigned char* bytes, int count);

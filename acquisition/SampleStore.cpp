@@ -1,5 +1,6 @@
 #include "acquisition/SampleStore.h"
 
+#include "acquisition/SampleDecoder.h"
 #include "acquisition/SampleHistory.h"
 
 unsigned char g_samples[SAMPLE_CAPACITY] = {};
@@ -11,6 +12,8 @@ void AppendSamples(const unsigned char* bytes, int count)
     if (count <= 0)
         return;
     ReceivedHistory().Append(bytes, count);
+    if (CSampleDecoder& decoder = LineDecoder(); IsNumberFormat(decoder.Settings().format))
+        decoder.Take(bytes, count, ReceivedNumbers());
     const int ringLength = g_ringLength;  // one value for the whole batch
     int w = g_writeIndex;
     for (int i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <random>
+#include <string>
 
 #include "BenchSupport.h"
 #include "PseudoTerminal.h"
@@ -14,7 +15,10 @@ namespace bench {
 // Random: values drawn evenly from low..high. Sine: from the middle up to high, down to low and
 // back in 200 samples (the demo's), every period sampled alike. SlidingSine: the same in 200.37
 // samples, so the samples fall elsewhere on each period, as a device's clock has it.
-enum class Wave { Random, Sine, SlidingSine };
+// TextPair: lines "123,456\r\n" as a device prints two channels. TextEight: lines of eight
+// channels "v1,v2,…,v8\r\n", each a sine of 200 lines in whole numbers 100..900, an eighth of a
+// period apart. Text ignores low and high.
+enum class Wave { Random, Sine, SlidingSine, TextPair, TextEight };
 
 class LineFeed {
 public:
@@ -33,6 +37,8 @@ public:
 
 private:
     long long owedAfter(long long chunks) const;
+    // The next count bytes of the text wave's lines, which run on from chunk to chunk.
+    void fillText(unsigned char* bytes, size_t count);
 
     PseudoTerminal& m_line;
     double m_periodMs;
@@ -44,6 +50,8 @@ private:
     Clock::time_point m_start;
     long long m_chunks = 0;
     long long m_dropped = 0;
+    std::string m_text;  // the current line's bytes not yet sent
+    long long m_lines = 0;
 };
 
 }  // namespace bench

@@ -25,6 +25,7 @@
 #include "RecordingCost.h"
 #include "StartTime.h"
 #include "Stats.h"
+#include "TextLinesCost.h"
 #include "TimeBaseCost.h"
 
 using namespace bench;
@@ -48,6 +49,7 @@ struct Options {
     bool startOnly = false;
     bool recordingOnly = false;
     bool timeBaseOnly = false;
+    bool textLinesOnly = false;
 };
 
 // A native-USB board's flow (500 000 bytes/s unless --fast-rate says otherwise), and what the
@@ -152,7 +154,7 @@ void fastFeedRows(const std::vector<FastFeedFigures>& fast, double bytesPerSecon
 void usage()
 {
     std::puts("usage: kivrel-bench-live [--program=LABEL=PATH]... [--seconds=N] [--trials=N] [--quiet-trials=N]\n"
-              "                         [--flow-trials=N] [--starts=N] [--recording | --time-base]\n"
+              "                         [--flow-trials=N] [--starts=N] [--recording | --time-base | --text-lines]\n"
               "                         [--fast-only | --start-only] [--fast-rate=BYTES_PER_SECOND]\n"
               "Runs kivrel maximized on Xvfb screens of 1920 x 1080 and 3840 x 2160 with openbox and prints a\n"
               "Markdown report: CPU share, wake-ups a second and peak memory with the port open and quiet, and\n"
@@ -167,7 +169,9 @@ void usage()
               "--recording measures only the CPU share at 960 bytes/s with and without --record, 3 rounds turn about.\n"
               "--time-base measures only the CPU share at 1920 x 1080 at Actual Size beside --zoom=64 (random bytes at\n"
               "960 and 11520 bytes/s) and beside --trigger=normal,rising,0x80,50 (sines of 200 and 200.37 samples at\n"
-              "960 bytes/s), 3 rounds turn about.");
+              "960 bytes/s), 3 rounds turn about.\n"
+              "--text-lines measures only the CPU share at 1920 x 1080 of text lines at 11520 bytes/s, \"123,456\" and eight\n"
+              "channels of sines, read with --format=text beside the same bytes as bytes, 3 rounds turn about.");
 }
 
 bool parse(int argc, char** argv, Options& options)
@@ -203,6 +207,8 @@ bool parse(int argc, char** argv, Options& options)
             options.recordingOnly = true;
         } else if (arg == "--time-base") {
             options.timeBaseOnly = true;
+        } else if (arg == "--text-lines") {
+            options.textLinesOnly = true;
         } else {
             return false;
         }
@@ -232,6 +238,8 @@ int main(int argc, char** argv)
         return reportRecordingCost(programs.front().path, options.liveSeconds, 3);
     if (options.timeBaseOnly)
         return reportTimeBaseCost(programs.front().path, options.liveSeconds, 3);
+    if (options.textLinesOnly)
+        return reportTextLinesCost(programs.front().path, options.liveSeconds, 3);
 
     const double loadBefore = loadAverage();
     std::vector<FastFeedFigures> fast;
