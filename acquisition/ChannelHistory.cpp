@@ -26,6 +26,8 @@ ChannelHistory::ChannelHistory(const ChannelHistory& other)
     MakeSeries();
 }
 
+ChannelHistory::~ChannelHistory() = default;
+
 ChannelHistory& ChannelHistory::operator=(const ChannelHistory& other)
 {
     m_values = other.m_values;
