@@ -39,7 +39,10 @@ bool IsWholeAt(double value, int decimals)
 int RangeY(const PlotLayout& layout, const VerticalRange& range, double value)
 {
     const double height = 16.0 * layout.rowStep;
-    double up = std::floor((value - range.low) * height / (range.high - range.low));
+    // A hair added before rounding down: a value on a round row (1.0 over 0.9..2.5) lands on that
+    // row, not one pixel below it through the error of its decimal arithmetic. Bytes, at
+    // multiples of 1/16, never come that near a whole pixel.
+    double up = std::floor((value - range.low) * height / (range.high - range.low) + 1e-7);
     // Clamped in floating point: a value far beyond the range must not overflow an int.
     if (!(up > 0))
         up = 0;
