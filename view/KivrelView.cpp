@@ -53,6 +53,7 @@ void CKivrelView::OnInitialUpdate()
         }
         g_bTimerStarted = TRUE;
     }
+    m_bCaptureShown = !capture.isEmpty();
     if (!capture.isEmpty() || !m_bConnected)
         Disconnect(capture);
     SetWindowText(QStringLiteral("SCAN RS232 COM1 and draw it"));
@@ -141,14 +142,16 @@ void CKivrelView::OnBytesArrived()
 void CKivrelView::ChangeLine()
 {
     m_bConnected = true;
+    m_bCaptureShown = false;
     m_byteRate.Reset();
     m_comPort.ClosePort(m_nPort);
     // The new line's numbers start from its first byte, in the format chosen for it.
     StartLineNumbers();
     m_comPort.OpenPort(m_nPort);
     m_lineState.Take(m_comPort, m_nPort);
-    // The new line is shown as it comes.
+    // The new line is shown as it comes, in its format from its first sample.
     SetFrozen(false);
+    UpdatePicture();
     ShowStatus();
     // The next tick reads what the new line has and sets the pace from there.
     SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);

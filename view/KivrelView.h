@@ -12,7 +12,7 @@
 #include "view/FrozenPicture.h"
 #include "view/LineState.h"
 #include "view/ByteRateMeter.h"
-#include "view/PlotDrawing.h"
+#include "view/PlotDecor.h"
 #include "view/PlotLayout.h"
 #include "view/PointerWatch.h"
 #include "view/TimeBase.h"
@@ -105,8 +105,9 @@ public:
     // The samples the time-base views show: the held copy while frozen, the history otherwise.
     const SampleHistory& ShownHistory() const { return m_frozen.History(); }
 
-    // Whether COM1's format is one of numbers: the picture then draws a trace a channel over a
-    // decimal vertical range, read from the numbers (the held copy while frozen).
+    // Whether COM1's format is one of numbers and no capture file (bytes) is on screen: the
+    // picture then draws a trace a channel over a decimal vertical range, read from the numbers
+    // (the held copy while frozen).
     bool ShowsNumbers() const;
     const ChannelHistory& ShownNumbers() const { return m_frozen.Numbers(); }
     // The range set by the user (none: automatic), and the one the picture shows.
@@ -164,6 +165,8 @@ private:
     // The line is wanted: read, or tried again while it does not open. A capture opened while it
     // was read, or Line > Disconnect, lets it go.
     bool m_bConnected = true;
+    // A capture file the user opened is on screen (until the line is read again).
+    bool m_bCaptureShown = false;
     // What was read between ticks and is not painted yet: from the write position at the first
     // such read, so many samples.
     int m_nUnpaintedFrom = 0;

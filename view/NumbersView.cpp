@@ -11,7 +11,10 @@
 #include "view/KivrelView.h"
 #include "view/VerticalScale.h"
 
-bool CKivrelView::ShowsNumbers() const { return IsNumberFormat(SampleFormatForPortName(QStringLiteral("COM1")).format); }
+bool CKivrelView::ShowsNumbers() const
+{
+    return !m_bCaptureShown && IsNumberFormat(SampleFormatForPortName(QStringLiteral("COM1")).format);
+}
 
 const SampleSeries& CKivrelView::FrameSeries() const
 {
