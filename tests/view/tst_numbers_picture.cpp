@@ -227,6 +227,32 @@ private slots:
         QVERIFY(AnyPixelIn(image, QRect(TRACE_LEFT, 77, 40, 2 * height + 20), [](QRgb p) { return p == qRgb(0, 114, 178); }));
     }
 
+    // The user's range 0..4 (0.25 a row): a at 540 − 464 / 4 = 424, b at 540 − 232 = 308, rows
+    // labelled with two decimals; the level 1.5 of a trigger on b marked at 540 − 174 = 366 in b's
+    // colour right of the plot; back to automatic, 0.9..2.5 again.
+    void rangeSetByTheUserAndLevelMark()
+    {
+        SetPortSampleFormat(QStringLiteral("COM1"), {SampleFormat::Text, 1});
+        ReceivedNumbers().Clear();
+        AppendRows(ReceivedNumbers(), 100, 1, 2);
+        g_bTimerStarted = TRUE;
+        const std::unique_ptr<CKivrelView> view = MakeView(800, 600);
+        view->OnInitialUpdate();
+        view->SetVerticalRange(VerticalRange{0, 4});
+        view->SetTrigger({TriggerMode::Auto, TriggerEdge::Rising, 1.5, 50, 1});
+        QCOMPARE(view->ShownVerticalRange(), (VerticalRange{0, 4}));
+        const QImage image = RenderView(*view);
+        QVERIFY(IsTraceColour(image.pixel(TRACE_LEFT + 50, 424)));
+        QCOMPARE(image.pixel(TRACE_LEFT + 50, 308), qRgb(0, 114, 178));
+        const int height = QFontMetrics(QGuiApplication::font()).height();
+        QCOMPARE(image.copy(11, 540 - 29 - 7, 44, height), LabelPixels(QStringLiteral("0.25"), height));
+        // The mark's tip: x = 60 + 642 + 2, at the level's row.
+        QCOMPARE(image.pixel(TRACE_LEFT + 642 + 2, 366), qRgb(0, 114, 178));
+        view->SetVerticalRange(std::nullopt);
+        QVERIFY(!view->FixedVerticalRange());
+        QCOMPARE(view->ShownVerticalRange(), (VerticalRange{0.9, 2.5}));
+    }
+
     // Rows of up to three channels, with gaps, labels and ranges that move: after every tick the
     // window shows exactly what the full paint draws.
     void windowMatchesFullComposition()
