@@ -10,6 +10,8 @@ constexpr double MARGIN = 0.05;
 // The range before any value came.
 constexpr VerticalRange EMPTY_RANGE{0, 16};
 constexpr int MAX_DECIMALS = 6;
+// The finest step: values closer than this (denormals) would make a step of zero, and no range.
+constexpr double MIN_STEP = 1e-300;
 
 // The smallest of 1, 2, 5 times a power of ten that is at least x > 0.
 double RoundStepAtLeast(double x)
@@ -59,13 +61,15 @@ VerticalRange RoundRangeCovering(double min, double max)
     const double hi = max + pad;
     if (!std::isfinite(hi - lo))
         return {-0x1p1022, 0x1p1022};  // values near the double's limits: the widest range that has a height
-    double step = RoundStepAtLeast((hi - lo) / 16);
-    for (;;) {
+    // The next step up always covers what the first missed by rounding low down; a few tries
+    // bound the loop whatever the arithmetic does.
+    double step = RoundStepAtLeast(std::max((hi - lo) / 16, MIN_STEP));
+    for (int tries = 0; tries < 4; ++tries, step = NextRoundStep(step)) {
         const double low = std::floor(lo / step) * step;
         if (low + 16 * step >= hi)
             return {low, low + 16 * step};
-        step = NextRoundStep(step);
     }
+    return {lo, hi};
 }
 
 QStringList RowLabels(const VerticalRange& range)

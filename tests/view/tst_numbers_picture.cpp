@@ -75,6 +75,8 @@ private slots:
         QTest::newRow("negative") << -300.0 << -200.0 << VerticalRange{-310, -150};
         // 0.88 .. 16.72: 1 a row from 0 ends at 16, short of 16.72, so 2 a row.
         QTest::newRow("next step") << 1.6 << 16.0 << VerticalRange{0, 32};
+        // Denormals: the finest step, 1e-300, from 0.
+        QTest::newRow("denormal") << 1e-320 << 1e-320 << VerticalRange{0, 1.6e-299};
     }
 
     void roundRange()
