@@ -20,6 +20,8 @@ public:
     ChannelHistory(const ChannelHistory& other);
     ~ChannelHistory();
     ChannelHistory& operator=(const ChannelHistory& other);
+    // Where Series is complete: a copy can then end anywhere.
+    ~ChannelHistory();
 
     // Forgets rows, channels and labels: the next row is row 0 (a new generation).
     void Clear();

@@ -60,8 +60,8 @@ void CKivrelView::OnDraw(CDC* pDC)
     m_pMemDC->SetMapMode(MM_TEXT);
     pDC->BitBlt(paint.left, paint.top, paint.Width(), paint.Height(), m_pMemDC, paint.left - left, paint.top - top, SRCCOPY);
     // The readout is drawn on the window only: the picture beneath it stays as it is.
-    if (!m_readoutText.isEmpty())
-        DrawTextBox(pDC, m_readoutBox, {m_readoutText});
+    if (!m_readoutLines.isEmpty())
+        DrawTextBox(pDC, m_readoutBox, m_readoutLines);
 }
 
 void CKivrelView::ComposePart(const CRect& paint)
@@ -71,15 +71,16 @@ void CKivrelView::ComposePart(const CRect& paint)
     // Surface pixels: the memory context's origin puts the client's top-left at (0, 0).
     CRect client = g_rcClient;
     m_pMemDC->LPtoDP(&client);
+    // First the strokes for this layout: their range may give the background other labels.
+    FollowLayout(layout);
     g_plotBackground.Follow(g_rcDraw, pixels, client, AfxQRgb(BACKGROUND_COLOR), [&] {
         m_pMemDC->FillRect(&g_rcDraw, &g_brushBackground);
-        DrawPlotBackground(m_pMemDC, g_rcDraw, layout);
+        DrawPlotBackground(m_pMemDC, g_rcDraw, layout, m_decor);
     });
     CRect surface = paint;
     m_pMemDC->LPtoDP(&surface);
     g_plotBackground.Restore(pixels, surface);
     m_pMemDC->IntersectClipRect(&paint);
-    FollowLayout(layout);
     if (!m_timeBase.Frame())
         DrawTrace(m_pMemDC, layout, paint.left, paint.right - 1, ShownSamples());
     ComposeTimeBase(m_pMemDC, layout, paint);

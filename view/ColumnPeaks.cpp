@@ -32,7 +32,7 @@ ColumnPeak CColumnPeaks::Column(const SampleSeries& series, const ColumnGrid& gr
         return {};
     if (end - first == 1) {
         const float v = float(series.Value(first));
-        return {v, v, v, true};
+        return v == v ? ColumnPeak{v, v, v, true} : ColumnPeak{};  // NaN: a gap
     }
     // Whole columns of many samples are kept; a column the line is still filling is not.
     const bool complete = first == grid.FirstSample(column) && end == grid.EndSample(column);
@@ -49,11 +49,15 @@ ColumnPeak CColumnPeaks::Column(const SampleSeries& series, const ColumnGrid& gr
     Kept& kept = m_kept[std::size_t(((column % size) + size) % size)];
     if (complete && kept.grid == m_gridId && kept.column == column)
         return kept.peak;
-    ColumnPeak peak{float(series.Value(first)), float(series.Value(first)), 0, true};
+    // NaN samples (a channel a row said nothing of) are skipped; a column of only NaN is absent.
+    ColumnPeak peak;
     for (qint64 i = first; i < end; ++i) {
         const float v = float(series.Value(i));
-        peak.min = std::min(peak.min, v);
-        peak.max = std::max(peak.max, v);
+        if (v != v)
+            continue;
+        peak.min = peak.present ? std::min(peak.min, v) : v;
+        peak.max = peak.present ? std::max(peak.max, v) : v;
+        peak.present = true;
     }
     peak.last = float(series.Value(end - 1));
     if (complete)

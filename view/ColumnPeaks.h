@@ -11,8 +11,8 @@
 struct ColumnPeak {
     float min = 0;
     float max = 0;
-    float last = 0;
-    bool present = false;  // some sample of the column is held
+    float last = 0;        // NaN when the column ends in a gap: nothing joins it
+    bool present = false;  // some sample of the column is held and is a number
 };
 
 // The grid: with samplesPerColumn s, column k holds samples [origin + k·s, origin + (k+1)·s);

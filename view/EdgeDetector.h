@@ -13,6 +13,8 @@ public:
     bool Take(double value);
     // Unarmed again, as at the start: the next edge needs the other side first.
     void Reset();
+    // Another hysteresis for the samples to come (a scale that changed); the arming stays.
+    void SetHysteresis(double hysteresis) { m_hysteresis = hysteresis; }
 
 private:
     TriggerEdge m_edge;

@@ -8,6 +8,7 @@ void CFrozenPicture::Hold()
     m_values.assign(g_samples, g_samples + SAMPLE_CAPACITY);
     m_writeIndex = g_writeIndex;
     m_history = ReceivedHistory();
+    m_numbers = ReceivedNumbers();
 }
 
 void CFrozenPicture::Release()
@@ -15,6 +16,7 @@ void CFrozenPicture::Release()
     m_values.clear();
     m_values.shrink_to_fit();
     m_history.reset();
+    m_numbers.reset();
 }
 
 TraceSamples CFrozenPicture::Samples() const { return IsHeld() ? TraceSamples{m_values.data(), m_writeIndex} : StoreSamples(); }

@@ -1,10 +1,11 @@
 #pragma once
-// The trace held still: a copy of the store as it was when the picture froze, drawn (and read
-// under the pointer) in its place while the store goes on taking the line's bytes.
+// The trace held still: a copy of the store (and of the numbers) as it was when the picture froze,
+// drawn (and read under the pointer) in its place while the store goes on taking the line's bytes.
 
 #include <optional>
 #include <vector>
 
+#include "acquisition/ChannelHistory.h"
 #include "acquisition/SampleHistory.h"
 #include "view/TraceSamples.h"
 
@@ -17,9 +18,11 @@ public:
     TraceSamples Samples() const;
     // The history as it was, or as it is.
     const SampleHistory& History() const { return m_history ? *m_history : ReceivedHistory(); }
+    const ChannelHistory& Numbers() const { return m_numbers ? *m_numbers : ReceivedNumbers(); }
 
 private:
     std::optional<SampleHistory> m_history;
+    std::optional<ChannelHistory> m_numbers;
     std::vector<unsigned char> m_values;
     int m_writeIndex = 0;
 };

@@ -24,29 +24,45 @@ QString ZoomPart(Zoom zoom)
     return QStringLiteral("%1 columns/sample").arg(zoom.ColumnsPerSample());
 }
 
-QString TriggerPart(const TriggerSettings& trigger)
+QString FormatPart(const NumbersInfo& numbers)
+{
+    QString text = SampleFormatName(numbers.settings.format);
+    if (BinaryValueSize(numbers.settings.format) > 0) {
+        text += QStringLiteral(" ×%1").arg(numbers.settings.channels);
+        if (numbers.alignment > 0)
+            text += QStringLiteral(" +%1").arg(numbers.alignment);
+    }
+    return text;
+}
+
+QString TriggerPart(const TriggerSettings& trigger, const std::optional<NumbersInfo>& numbers)
 {
     QChar arrow(0x2191);  // ↑
     if (trigger.edge == TriggerEdge::Falling)
         arrow = QChar(0x2193);  // ↓
     else if (trigger.edge == TriggerEdge::Either)
         arrow = QChar(0x2195);  // ↕
+    if (numbers)
+        return QStringLiteral("Trig %1 %2 %3").arg(numbers->triggerLabel, arrow, NumberText(trigger.level));
     return QStringLiteral("Trig %1 %2").arg(arrow).arg(HexByteText(int(trigger.level)));
 }
 
 }  // namespace
 
 QString InfoLineText(const QString& line, qint32 baudRate, const platform::SerialFraming& framing,
-                     std::optional<double> bytesPerSecond, Zoom zoom, const TriggerSettings& trigger)
+                     std::optional<double> bytesPerSecond, Zoom zoom, const TriggerSettings& trigger,
+                     const std::optional<NumbersInfo>& numbers)
 {
     QStringList parts;
     if (!line.isEmpty())
         parts << LinePart(line, baudRate, framing);
+    if (numbers)
+        parts << FormatPart(*numbers);
     if (bytesPerSecond)
         parts << QStringLiteral("%1 B/s").arg(std::llround(*bytesPerSecond));
     if (!zoom.IsActualSize())
         parts << ZoomPart(zoom);
     if (trigger.mode != TriggerMode::Off)
-        parts << TriggerPart(trigger);
+        parts << TriggerPart(trigger, numbers);
     return parts.join(QStringLiteral(" · "));
 }

@@ -12,6 +12,7 @@
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
 #include "view/DrawingResources.h"
+#include "view/LineDecoding.h"
 #include "view/SampleReadout.h"
 #include "view/StatusMessage.h"
 #include "view/TimeBaseDrawing.h"
@@ -44,6 +45,7 @@ void CKivrelView::OnInitialUpdate()
     if (!g_bTimerStarted) {
         m_nPort = 0;
         if (capture.isEmpty()) {
+            StartLineNumbers();
             m_comPort.OpenPort(m_nPort);
             m_lineState.Take(m_comPort, m_nPort);
             SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
@@ -51,6 +53,7 @@ void CKivrelView::OnInitialUpdate()
         }
         g_bTimerStarted = TRUE;
     }
+    m_bCaptureShown = !capture.isEmpty();
     if (!capture.isEmpty() || !m_bConnected)
         Disconnect(capture);
     SetWindowText(QStringLiteral("SCAN RS232 COM1 and draw it"));
@@ -139,12 +142,16 @@ void CKivrelView::OnBytesArrived()
 void CKivrelView::ChangeLine()
 {
     m_bConnected = true;
+    m_bCaptureShown = false;
     m_byteRate.Reset();
     m_comPort.ClosePort(m_nPort);
+    // The new line's numbers start from its first byte, in the format chosen for it.
+    StartLineNumbers();
     m_comPort.OpenPort(m_nPort);
     m_lineState.Take(m_comPort, m_nPort);
-    // The new line is shown as it comes.
+    // The new line is shown as it comes, in its format from its first sample.
     SetFrozen(false);
+    UpdatePicture();
     ShowStatus();
     // The next tick reads what the new line has and sets the pace from there.
     SetTimer(POLL_TIMER_ID, POLL_INTERVAL_MS, nullptr);
@@ -223,7 +230,12 @@ void CKivrelView::ShowStatus()
         picture = QStringLiteral("Frozen");
     else if (m_timeBase.TriggerWaiting())
         picture = QStringLiteral("Waiting for trigger");
-    const QString status = IdleMessage(m_lineState.Problem(), picture, RecordingState(LineRecording()));
+    QString decoding;
+    if (ShowsNumbers()) {
+        const DecoderFigures figures = LineDecoderFigures();
+        decoding = DecodingMessage(figures.skippedLines, figures.channelsIgnored);
+    }
+    const QString status = IdleMessage(m_lineState.Problem(), picture, RecordingState(LineRecording()), decoding);
     if (status == m_strStatus)
         return;
     m_strStatus = status;
@@ -235,17 +247,19 @@ void CKivrelView::ShowReadout(std::optional<QPoint> pointer)
 {
     CRect client;
     GetClientRect(&client);
-    QString text;
+    QStringList lines;
     const CLineTiming timing = Com1Timing();
     if (pointer && !m_timeBase.Frame()) {
         // The ring says its own position, as it always has.
         if (const std::optional<int> index = SampleIndexAt(client, pointer->x(), pointer->y()))
-            text = SampleReadoutText(*index, ShownSamples().values[*index], timing);
+            lines << SampleReadoutText(*index, ShownSamples().values[*index], timing);
     } else if (pointer && pointer->y() >= client.top + 10 && pointer->y() <= client.bottom - 10) {
         if (const std::optional<std::pair<qint64, qint64>> samples = SamplesAtColumn(pointer->x())) {
             const SampleHistory& history = ShownHistory();
-            if (samples->second - samples->first == 1) {
-                text = SampleReadoutText(samples->first, history.Byte(samples->first), timing);
+            if (ShowsNumbers()) {
+                lines = NumberReadoutLines(samples->first, samples->second, ShownNumbers(), timing);
+            } else if (samples->second - samples->first == 1) {
+                lines << SampleReadoutText(samples->first, history.Byte(samples->first), timing);
             } else {
                 int low = 255;
                 int high = 0;
@@ -253,19 +267,19 @@ void CKivrelView::ShowReadout(std::optional<QPoint> pointer)
                     low = std::min<int>(low, history.Byte(i));
                     high = std::max<int>(high, history.Byte(i));
                 }
-                text = SpanReadoutText(samples->first, samples->second, low, high, timing);
+                lines << SpanReadoutText(samples->first, samples->second, low, high, timing);
             }
         }
     }
-    const CRect box = text.isEmpty() ? CRect{} : ReadoutRect(client, pointer->x(), pointer->y(), text);
-    if (text == m_readoutText && box == m_readoutBox)
+    const CRect box = lines.isEmpty() ? CRect{} : ReadoutRect(client, pointer->x(), pointer->y(), lines);
+    if (lines == m_readoutLines && box == m_readoutBox)
         return;
     // The window repaints where the box was from the picture, and draws it where it is.
-    if (!m_readoutText.isEmpty())
+    if (!m_readoutLines.isEmpty())
         InvalidateRect(&m_readoutBox, FALSE);
-    m_readoutText = text;
+    m_readoutLines = lines;
     m_readoutBox = box;
-    m_bReadoutShown = !text.isEmpty();
+    m_bReadoutShown = !lines.isEmpty();
     if (m_bReadoutShown)
         InvalidateRect(&m_readoutBox, FALSE);
 }
@@ -280,7 +294,9 @@ void CKivrelView::InvalidateColumns(const std::vector<ColumnSpan>& spans)
     GetClientRect(&client);
     // The trace keeps to the rows between the values FF and 00, widened by its pen.
     const PlotLayout layout = ComputePlotLayout(client);
-    const int top = std::max(client.top, SampleY(layout, 0xFF) - TRACE_REACH);
+    // Numbers reach the top row itself.
+    const int highest = ShowsNumbers() ? layout.baseline - 16 * layout.rowStep : SampleY(layout, 0xFF);
+    const int top = std::max(client.top, highest - TRACE_REACH);
     const int bottom = std::min(client.bottom, layout.baseline + TRACE_REACH + 1);
     for (const ColumnSpan& span : spans) {
         const CRect columns{span.first, top, span.last + 1, bottom};

@@ -12,6 +12,7 @@
 #include "view/FrozenPicture.h"
 #include "view/LineState.h"
 #include "view/ByteRateMeter.h"
+#include "view/PlotDecor.h"
 #include "view/PlotLayout.h"
 #include "view/PointerWatch.h"
 #include "view/TimeBase.h"
@@ -104,6 +105,16 @@ public:
     // The samples the time-base views show: the held copy while frozen, the history otherwise.
     const SampleHistory& ShownHistory() const { return m_frozen.History(); }
 
+    // Whether COM1's format is one of numbers and no capture file (bytes) is on screen: the
+    // picture then draws a trace a channel over a decimal vertical range, read from the numbers
+    // (the held copy while frozen).
+    bool ShowsNumbers() const;
+    const ChannelHistory& ShownNumbers() const { return m_frozen.Numbers(); }
+    // The range set by the user (none: automatic), and the one the picture shows.
+    void SetVerticalRange(std::optional<VerticalRange> range);
+    const std::optional<VerticalRange>& FixedVerticalRange() const { return m_timeBase.FixedVerticalRange(); }
+    VerticalRange ShownVerticalRange() const { return m_timeBase.ShownVerticalRange(); }
+
     CDC* m_pMemDC;
     int m_nPort = 0;
     CComPort m_comPort;
@@ -132,6 +143,13 @@ private:
     void ShowReadout(std::optional<QPoint> pointer);
     // The strokes and marks for the layout of this paint.
     void FollowLayout(const PlotLayout& layout);
+    // The time base takes what the picture shows now; answers the columns that changed.
+    std::vector<ColumnSpan> FollowTimeBase(const PlotLayout& layout);
+    // The series the frame stands on: the history, or the trigger's channel of the numbers.
+    const SampleSeries& FrameSeries() const;
+    // The row labels and the legend as they should be now; the background kept behind the trace
+    // is drawn anew, and the window repainted, when they change.
+    void UpdateDecor();
     // The time base's layers over the background in the part paint of the picture.
     void ComposeTimeBase(CDC* pDC, const PlotLayout& layout, const CRect& paint);
     // Everything drawn besides the trace, as it should be now; the parts that differ from what
@@ -147,6 +165,8 @@ private:
     // The line is wanted: read, or tried again while it does not open. A capture opened while it
     // was read, or Line > Disconnect, lets it go.
     bool m_bConnected = true;
+    // A capture file the user opened is on screen (until the line is read again).
+    bool m_bCaptureShown = false;
     // What was read between ticks and is not painted yet: from the write position at the first
     // such read, so many samples.
     int m_nUnpaintedFrom = 0;
@@ -170,7 +190,7 @@ private:
         QString info;
         CRect infoRect{};
         std::vector<RulerLabel> ruler;
-        std::optional<int> level;
+        std::optional<std::pair<int, COLORREF>> level;  // its y and colour
         std::optional<std::pair<double, double>> bar;
         QStringList box;
         CRect boxRect{};
@@ -178,5 +198,6 @@ private:
         std::optional<int> cursorB;
     } m_marks;
     CRect m_readoutBox{};
-    QString m_readoutText;
+    QStringList m_readoutLines;
+    PlotDecor m_decor;
 };

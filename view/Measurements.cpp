@@ -6,26 +6,27 @@
 #include "view/EdgeDetector.h"
 #include "view/QuantityText.h"
 
-Measurements Measure(const SampleSeries& series, qint64 first, qint64 end)
+Measurements Measure(const SampleSeries& series, qint64 first, qint64 end, double hysteresis)
 {
     first = std::max(first, series.Begin());
     end = std::min(end, series.End());
     Measurements result;
-    if (first >= end)
-        return result;
-    result.count = end - first;
-    result.min = result.max = series.Value(first);
     double sum = 0;
     for (qint64 index = first; index < end; ++index) {
         const double value = series.Value(index);
-        result.min = std::min(result.min, value);
-        result.max = std::max(result.max, value);
+        if (std::isnan(value))
+            continue;
+        result.min = result.count == 0 ? value : std::min(result.min, value);
+        result.max = result.count == 0 ? value : std::max(result.max, value);
         sum += value;
+        ++result.count;
     }
+    if (result.count == 0)
+        return result;
     result.mean = sum / double(result.count);
 
     // The same hysteresis as the trigger's, so noise on a flat part counts no period.
-    CEdgeDetector rising(TriggerEdge::Rising, (result.min + result.max) / 2);
+    CEdgeDetector rising(TriggerEdge::Rising, (result.min + result.max) / 2, hysteresis);
     std::optional<qint64> firstEdge;
     qint64 lastEdge = 0;
     qint64 edges = 0;
@@ -42,6 +43,18 @@ Measurements Measure(const SampleSeries& series, qint64 first, qint64 end)
     return result;
 }
 
+namespace {
+
+QStringList PeriodLines(const Measurements& measurements, double samplesPerSecond)
+{
+    if (!measurements.periodSamples || samplesPerSecond <= 0)
+        return {};
+    return {QStringLiteral("Period %1").arg(SecondsText(*measurements.periodSamples / samplesPerSecond)),
+            QStringLiteral("Freq %1").arg(HertzText(samplesPerSecond / *measurements.periodSamples))};
+}
+
+}  // namespace
+
 QStringList MeasurementLines(const Measurements& measurements, double samplesPerSecond)
 {
     if (measurements.count == 0)
@@ -52,11 +65,21 @@ QStringList MeasurementLines(const Measurements& measurements, double samplesPer
         QStringLiteral("Mean %1").arg(measurements.mean, 0, 'f', 2),
         QStringLiteral("Pk-pk %1").arg(measurements.PeakToPeak()),
     };
-    if (measurements.periodSamples && samplesPerSecond > 0) {
-        lines << QStringLiteral("Period %1").arg(SecondsText(*measurements.periodSamples / samplesPerSecond));
-        lines << QStringLiteral("Freq %1").arg(HertzText(samplesPerSecond / *measurements.periodSamples));
-    }
-    return lines;
+    return lines << PeriodLines(measurements, samplesPerSecond);
+}
+
+QStringList NumberMeasurementLines(const QString& label, const Measurements& measurements, double samplesPerSecond)
+{
+    if (measurements.count == 0)
+        return {};
+    QStringList lines{
+        label,
+        QStringLiteral("Min %1").arg(NumberText(measurements.min)),
+        QStringLiteral("Max %1").arg(NumberText(measurements.max)),
+        QStringLiteral("Mean %1").arg(NumberText(measurements.mean, 6)),
+        QStringLiteral("Pk-pk %1").arg(NumberText(measurements.PeakToPeak())),
+    };
+    return lines << PeriodLines(measurements, samplesPerSecond);
 }
 
 QStringList CursorLines(qint64 a, double valueA, qint64 b, double valueB, double samplesPerSecond)
@@ -68,6 +91,7 @@ QStringList CursorLines(qint64 a, double valueA, qint64 b, double valueB, double
         if (b != a)
             lines << QStringLiteral("1/Δt %1").arg(HertzText(1 / std::abs(seconds)));
     }
-    lines << QStringLiteral("ΔV %1").arg(valueB - valueA);
+    if (!std::isnan(valueB - valueA))
+        lines << QStringLiteral("ΔV %1").arg(valueB - valueA);
     return lines;
 }

@@ -1,5 +1,7 @@
 #include "view/PlotDrawing.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <algorithm>
 
 #include "acquisition/SampleStore.h"
@@ -9,8 +11,8 @@
 void CKivrelView::DrawPlot(CDC* pDC)
 {
     const PlotLayout layout = ApplyPlotLayout(g_rcDraw);
-    DrawPlotBackground(pDC, g_rcDraw, layout);
     FollowLayout(layout);
+    DrawPlotBackground(pDC, g_rcDraw, layout, m_decor);
     if (!m_timeBase.Frame())
         DrawTrace(pDC, layout, TRACE_LEFT, TRACE_LEFT + layout.ringLength - 1, ShownSamples());
     ComposeTimeBase(pDC, layout, g_rcDraw);
@@ -23,7 +25,7 @@ PlotLayout ApplyPlotLayout(const CRect& rcDraw)
     return layout;
 }
 
-void DrawPlotBackground(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout)
+void DrawPlotBackground(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout, const PlotDecor& decor)
 {
     const int L = rcDraw.left;
     const int T = rcDraw.top;
@@ -66,9 +68,16 @@ void DrawPlotBackground(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout)
         pDC->LineTo(55, y);
         pDC->SelectObject(&g_penGrid);
         pDC->LineTo(gridEnd, y);
-        const QString label = n == 16 ? QStringLiteral("FF") : QString::asprintf("%02X", n * 16);
-        pDC->TextOut(40, y - 7, label);
+        if (decor.rowLabels.size() == 17) {
+            // Right-aligned, ending where the row's tick begins.
+            const QString& label = decor.rowLabels[n];
+            pDC->TextOut(55 - QFontMetrics(QGuiApplication::font()).horizontalAdvance(label), y - 7, label);
+        } else {
+            const QString label = n == 16 ? QStringLiteral("FF") : QString::asprintf("%02X", n * 16);
+            pDC->TextOut(40, y - 7, label);
+        }
     }
+    DrawLegend(pDC, layout, decor.legend);
 }
 
 void DrawTrace(CDC* pDC, const PlotLayout& layout, int firstColumn, int lastColumn, const TraceSamples& samples)

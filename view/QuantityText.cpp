@@ -21,4 +21,6 @@ QString HertzText(double hertz)
     return QStringLiteral("%1 Hz").arg(hertz, 0, 'f', 3);
 }
 
+QString NumberText(double value, int digits) { return QString::number(value, 'g', digits); }
+
 QString HexByteText(int value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }

@@ -11,3 +11,6 @@ QString SecondsText(double seconds);
 QString HertzText(double hertz);
 // "E0", "05": two upper-case hex digits.
 QString HexByteText(int value);
+// A number of a numbers format as received: "512", "-2.5", "0.001", "1.5e+12" (at most
+// `digits` significant digits, no trailing zeros).
+QString NumberText(double value, int digits = 10);

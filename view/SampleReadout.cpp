@@ -1,5 +1,8 @@
 #include "view/SampleReadout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "view/PlotLayout.h"
 #include "view/QuantityText.h"
 
@@ -32,4 +35,25 @@ QString SampleReadoutText(qint64 index, unsigned char value, const CLineTiming& 
 QString SpanReadoutText(qint64 first, qint64 end, int low, int high, const CLineTiming& timing)
 {
     return QStringLiteral("Samples %1-%2: 0x%3-0x%4, %5").arg(first).arg(end - 1).arg(HexByteText(low), HexByteText(high), Seconds(first, timing));
+}
+
+QStringList NumberReadoutLines(qint64 first, qint64 end, const ChannelHistory& numbers, const CLineTiming& timing)
+{
+    QStringList lines{end - first == 1 ? QStringLiteral("Sample %1, %2").arg(first).arg(Seconds(first, timing))
+                                       : QStringLiteral("Samples %1-%2, %3").arg(first).arg(end - 1).arg(Seconds(first, timing))};
+    for (int c = 0; c < numbers.Channels(); ++c) {
+        std::optional<std::pair<double, double>> extent;
+        for (qint64 i = first; i < end; ++i) {
+            const double v = numbers.Value(c, i);
+            if (!std::isnan(v))
+                extent = extent ? std::pair(std::min(extent->first, v), std::max(extent->second, v)) : std::pair(v, v);
+        }
+        QString value = QStringLiteral("none");
+        if (extent && extent->first == extent->second)
+            value = NumberText(extent->first);
+        else if (extent)
+            value = QStringLiteral("%1 to %2").arg(NumberText(extent->first), NumberText(extent->second));
+        lines << QStringLiteral("%1: %2").arg(numbers.Label(c), value);
+    }
+    return lines;
 }

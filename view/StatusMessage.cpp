@@ -5,18 +5,33 @@
 
 #include "acquisition/LineRecorder.h"
 #include "acquisition/PrintableText.h"
+#include "acquisition/SampleFormat.h"
 #include "platform/FileNames.h"
 
-QString IdleMessage(const QString& lineProblem, const QString& picture, const QString& recording)
+QString IdleMessage(const QString& lineProblem, const QString& picture, const QString& recording, const QString& decoding)
 {
     QStringList parts;
     if (!lineProblem.isEmpty())
         parts << lineProblem;
+    if (!decoding.isEmpty())
+        parts << decoding;
     if (!picture.isEmpty())
         parts << picture;
     if (!recording.isEmpty())
         parts << recording;
     return parts.join(QStringLiteral(" | "));
+}
+
+QString DecodingMessage(qint64 skippedLines, bool channelsIgnored)
+{
+    QStringList parts;
+    if (skippedLines == 1)
+        parts << QStringLiteral("1 line skipped");
+    else if (skippedLines > 1)
+        parts << QStringLiteral("%1 lines skipped").arg(skippedLines);
+    if (channelsIgnored)
+        parts << QStringLiteral("channels beyond %1 ignored").arg(MAX_CHANNELS);
+    return parts.join(QStringLiteral(", "));
 }
 
 QString DisconnectedMessage(const QString& capture, const QString& portName)

@@ -7,8 +7,12 @@
 
 class CLineRecorder;
 
-// Empty when there is nothing to say but "Ready".
-QString IdleMessage(const QString& lineProblem, const QString& picture, const QString& recording);
+// Empty when there is nothing to say but "Ready". decoding follows the line's problem.
+QString IdleMessage(const QString& lineProblem, const QString& picture, const QString& recording, const QString& decoding = {});
+
+// What decoding numbers left out: "12 lines skipped", "channels beyond 8 ignored", both joined
+// by ", ", or nothing.
+QString DecodingMessage(qint64 skippedLines, bool channelsIgnored);
 
 // "Disconnected - showing capture.bin; Line > Connect (Ctrl+D) to read COM1 again", or without
 // the capture when none was opened.

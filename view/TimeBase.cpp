@@ -69,14 +69,47 @@ std::optional<TraceFrame> CTimeBase::CurrentFrame(const SampleSeries& series) co
         if (m_trigger.Waiting())
             return TraceFrame{};
     }
-    if (m_zoom.IsActualSize())
+    if (m_zoom.IsActualSize() && !m_numbers)
         return std::nullopt;
     return SweepFrame(series, Grid(0));
 }
 
 std::vector<ColumnSpan> CTimeBase::Follow(const SampleSeries& series, const PlotLayout& layout, qint64 nowMs, bool held)
 {
+    const SampleSeries* const channels[] = {&series};
+    return FollowChannels(channels, series, layout, nowMs, held, false);
+}
+
+std::vector<ColumnSpan> CTimeBase::Follow(const ChannelHistory& numbers, const PlotLayout& layout, qint64 nowMs, bool held)
+{
+    std::array<const SampleSeries*, MAX_CHANNELS> channels{};
+    for (int c = 0; c < numbers.Channels(); ++c)
+        channels[std::size_t(c)] = &numbers.Channel(c);
+    const SampleSeries& frameSeries = numbers.Channel(std::clamp(Trigger().channel, 0, MAX_CHANNELS - 1));
+    return FollowChannels(std::span(channels.data(), std::size_t(numbers.Channels())), frameSeries, layout, nowMs, held, true);
+}
+
+namespace {
+
+// The lowest and highest value the columns show, of every channel.
+std::optional<std::pair<double, double>> PeaksExtent(const std::vector<std::vector<ColumnPeak>>& channels)
+{
+    std::optional<std::pair<double, double>> extent;
+    for (const std::vector<ColumnPeak>& peaks : channels)
+        for (const ColumnPeak& peak : peaks)
+            if (peak.present)
+                extent = extent ? std::pair(std::min<double>(extent->first, peak.min), std::max<double>(extent->second, peak.max)) : std::pair<double, double>(peak.min, peak.max);
+    return extent;
+}
+
+}  // namespace
+
+std::vector<ColumnSpan> CTimeBase::FollowChannels(std::span<const SampleSeries* const> channels, const SampleSeries& frameSeries, const PlotLayout& layout,
+                                                  qint64 nowMs, bool held, bool numbers)
+{
     const bool otherLayout = !FollowsLayout(layout);
+    const bool otherSource = numbers != m_numbers;
+    m_numbers = numbers;
     m_layout = layout;
     m_columns = std::max(0, layout.ringLength);
     const int at = TriggerScreenColumn();
@@ -84,23 +117,45 @@ std::vector<ColumnSpan> CTimeBase::Follow(const SampleSeries& series, const Plot
     const qint64 cps = m_zoom.ColumnsPerSample();
     // Samples before the edge's column and from it on to the right edge.
     m_trigger.SetFrame(at * spc / cps, ((m_columns - at) * spc + cps - 1) / cps);
+    // Numbers: the bytes' hysteresis scaled to the range (2 of 256 rows' worth).
+    const VerticalRange before = numbers ? m_scale.Shown() : BYTE_RANGE;
+    m_trigger.SetHysteresis(numbers ? 2 * (before.high - before.low) / 256 : TRIGGER_HYSTERESIS);
     if (!held)
-        m_trigger.Update(series, nowMs);
+        m_trigger.Update(frameSeries, nowMs);
 
-    const std::optional<TraceFrame> frame = CurrentFrame(series);
-    const bool otherKind = frame.has_value() != m_frame.has_value() || (frame && frame->kind != m_frame->kind);
+    const std::optional<TraceFrame> frame = CurrentFrame(frameSeries);
+    const bool otherKind = otherSource || frame.has_value() != m_frame.has_value() || (frame && frame->kind != m_frame->kind);
     m_frame = frame;
     if (!frame) {
         m_strokes.clear();
         return otherKind || otherLayout ? std::vector<ColumnSpan>{{TRACE_LEFT - TRACE_REACH, TRACE_LEFT + m_columns + TRACE_REACH}} : std::vector<ColumnSpan>{};
     }
-    std::vector<TraceStroke> strokes = FrameStrokes(m_peaks, series, *frame, layout);
+    m_columnPeaks.resize(channels.size());
+    for (std::size_t c = 0; c < channels.size(); ++c)
+        FramePeaks(m_peaks[c], *channels[c], *frame, m_columns, m_columnPeaks[c]);
+    bool otherRange = false;
+    if (numbers)
+        otherRange = m_scale.Follow(PeaksExtent(m_columnPeaks), frameSeries.Generation());
+    const VerticalRange range = numbers ? m_scale.Shown() : BYTE_RANGE;
+    std::vector<std::vector<TraceStroke>> strokes(channels.size());
+    for (std::size_t c = 0; c < channels.size(); ++c)
+        strokes[c] = PeakStrokes(m_columnPeaks[c], layout, range);
+
     std::vector<ColumnSpan> changed;
-    if (otherKind || otherLayout || strokes.size() != m_strokes.size()) {
+    const auto sameSizes = [&] {
+        for (std::size_t c = 0; c < strokes.size(); ++c)
+            if (strokes[c].size() != m_strokes[c].size())
+                return false;
+        return true;
+    };
+    if (otherKind || otherLayout || otherRange || strokes.size() != m_strokes.size() || !sameSizes()) {
         changed.push_back({TRACE_LEFT - TRACE_REACH, TRACE_LEFT + m_columns + TRACE_REACH});
     } else {
         for (int c = 0; c < m_columns; ++c) {
-            if (strokes[std::size_t(c)] == m_strokes[std::size_t(c)])
+            bool same = true;
+            for (std::size_t k = 0; k < strokes.size() && same; ++k)
+                same = strokes[k][std::size_t(c)] == m_strokes[k][std::size_t(c)];
+            if (same)
                 continue;
             // A stroke is three pixels wide.
             const int x = TRACE_LEFT + c;
@@ -116,6 +171,12 @@ std::vector<ColumnSpan> CTimeBase::Follow(const SampleSeries& series, const Plot
     if (changed.size() > MAX_CHANGED_RUNS)
         changed = {{changed.front().first, changed.back().last}};
     return changed;
+}
+
+const std::vector<TraceStroke>& CTimeBase::Strokes(int channel) const
+{
+    static const std::vector<TraceStroke> none;
+    return channel >= 0 && channel < StrokeChannels() ? m_strokes[std::size_t(channel)] : none;
 }
 
 std::optional<int> CTimeBase::TriggerColumn() const

@@ -1,17 +1,22 @@
 #pragma once
 // The picture's time base away from the window: zoom, trigger and a place in the history turned
-// into the frame the trace is drawn from, its strokes column by column, and which columns
-// changed since the last look. No widget here: the view hands in the samples, the layout and the
-// clock, and repaints what it is told changed.
+// into the frame the trace is drawn from, its strokes column by column (a set for each channel of
+// numbers), and which columns changed since the last look. No widget here: the view hands in the
+// samples, the layout and the clock, and repaints what it is told changed.
 
+#include <array>
 #include <optional>
+#include <span>
 #include <vector>
+
+#include "acquisition/ChannelHistory.h"
 
 #include "view/ColumnPeaks.h"
 #include "view/TraceChanges.h"
 #include "view/TraceFrame.h"
 #include "view/TraceSettings.h"
 #include "view/Trigger.h"
+#include "view/VerticalScale.h"
 
 class CTimeBase {
 public:
@@ -36,10 +41,21 @@ public:
     // the picture is held), and the frame and its strokes follow. Answers the screen columns whose
     // strokes changed since the last call (all of them for another frame kind or layout).
     std::vector<ColumnSpan> Follow(const SampleSeries& series, const PlotLayout& layout, qint64 nowMs, bool held);
+    // The same for numbers: a set of strokes for each channel over the vertical range, the frame
+    // and the trigger on the trigger's channel; Actual Size is the sweep at one sample a column.
+    // The columns that changed are those of any channel.
+    std::vector<ColumnSpan> Follow(const ChannelHistory& numbers, const PlotLayout& layout, qint64 nowMs, bool held);
 
     // The frame of the last Follow; none: Actual Size's ring, drawn from the sample store.
     const std::optional<TraceFrame>& Frame() const { return m_frame; }
-    const std::vector<TraceStroke>& Strokes() const { return m_strokes; }
+    // Channel c's strokes (the bytes' are channel 0); empty for a channel not drawn.
+    const std::vector<TraceStroke>& Strokes(int channel = 0) const;
+    int StrokeChannels() const { return int(m_strokes.size()); }
+
+    // Numbers: the range set by the user (none: automatic), and the one the last Follow drew on.
+    void SetVerticalRange(std::optional<VerticalRange> range) { m_scale.SetFixed(range); }
+    const std::optional<VerticalRange>& FixedVerticalRange() const { return m_scale.Fixed(); }
+    VerticalRange ShownVerticalRange() const { return m_scale.Shown(); }
     // The screen columns and the layout of the last Follow.
     int Columns() const { return m_columns; }
     bool FollowsLayout(const PlotLayout& layout) const
@@ -59,13 +75,19 @@ private:
     // The newest window's first column on grid.
     qint64 NewestFirst(const SampleSeries& series, const ColumnGrid& grid) const;
     void Browse(const SampleSeries& series, const ColumnGrid& grid, qint64 first);
+    // Follow for channels drawn on a frame taken from frameSeries.
+    std::vector<ColumnSpan> FollowChannels(std::span<const SampleSeries* const> channels, const SampleSeries& frameSeries, const PlotLayout& layout,
+                                           qint64 nowMs, bool held, bool numbers);
 
     Zoom m_zoom;
     CTrigger m_trigger;
     std::optional<TraceFrame> m_browse;
     std::optional<TraceFrame> m_frame;
-    std::vector<TraceStroke> m_strokes;
+    std::vector<std::vector<TraceStroke>> m_strokes;
     PlotLayout m_layout{};
     int m_columns = 0;
-    CColumnPeaks m_peaks;
+    bool m_numbers = false;
+    std::array<CColumnPeaks, MAX_CHANNELS> m_peaks;
+    std::vector<std::vector<ColumnPeak>> m_columnPeaks;  // kept between calls: no allocation a tick
+    CVerticalScale m_scale;
 };

@@ -24,24 +24,24 @@ CBrush& Brush(COLORREF colour)
     return *brushes.back().second;
 }
 
+int Top(const CRect& rcDraw) { return rcDraw.top + 10; }
+
+}  // namespace
+
 void Fill(CDC* pDC, const CRect& r, COLORREF colour)
 {
     CRect box = r;
     pDC->FillRect(&box, &Brush(colour));
 }
 
-int Top(const CRect& rcDraw) { return rcDraw.top + 10; }
-
-}  // namespace
-
-void DrawStrokes(CDC* pDC, const std::vector<TraceStroke>& strokes, int firstX, int lastX)
+void DrawStrokes(CDC* pDC, const std::vector<TraceStroke>& strokes, int firstX, int lastX, COLORREF colour)
 {
     const int first = std::max(0, firstX - TRACE_LEFT - 1);
     const int last = std::min(int(strokes.size()) - 1, lastX - TRACE_LEFT + 1);
     for (int c = first; c <= last; ++c) {
         const TraceStroke& s = strokes[std::size_t(c)];
         if (s.drawn)
-            Fill(pDC, {TRACE_LEFT + c - 1, s.top - 1, TRACE_LEFT + c + 2, s.bottom + 2}, TRACE_COLOR);
+            Fill(pDC, {TRACE_LEFT + c - 1, s.top - 1, TRACE_LEFT + c + 2, s.bottom + 2}, colour);
     }
 }
 
@@ -85,20 +85,18 @@ void DrawRuler(CDC* pDC, const PlotLayout& layout, const std::vector<RulerLabel>
     }
 }
 
-CRect LevelMarkRect(const PlotLayout& layout, int level)
+CRect LevelMarkRect(const PlotLayout& layout, int y)
 {
     const int x = TRACE_LEFT + layout.ringLength + 2;
-    const int y = layout.baseline - (level * layout.rowStep) / 16;
     return {x, y - 4, x + 9, y + 5};
 }
 
-void DrawLevelMark(CDC* pDC, const PlotLayout& layout, int level)
+void DrawLevelMark(CDC* pDC, const PlotLayout& layout, int y, COLORREF colour)
 {
     // A small triangle pointing at the trace from the right.
-    const CRect r = LevelMarkRect(layout, level);
-    const int y = r.top + 4;
+    const CRect r = LevelMarkRect(layout, y);
     for (int j = 0; j < 9; ++j)
-        Fill(pDC, {r.left + j, y - j / 2, r.left + j + 1, y + j / 2 + 1}, TRACE_COLOR);
+        Fill(pDC, {r.left + j, y - j / 2, r.left + j + 1, y + j / 2 + 1}, colour);
 }
 
 CRect HistoryBarRect(const CRect& rcDraw, const PlotLayout& layout)
@@ -128,11 +126,14 @@ CRect MeasurementBoxRect(const CRect& rcDraw, const PlotLayout& layout, const QS
     return {right - width - 2 * BOX_PADDING, top, right, top + int(lines.size()) * fm.height() + 2 * BOX_PADDING};
 }
 
-CRect ReadoutRect(const CRect& client, int x, int y, const QString& text)
+CRect ReadoutRect(const CRect& client, int x, int y, const QStringList& lines)
 {
     const QFontMetrics fm = Metrics();
-    const int width = fm.horizontalAdvance(text) + 2 * BOX_PADDING;
-    const int height = fm.height() + 2 * BOX_PADDING;
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, fm.horizontalAdvance(line));
+    width += 2 * BOX_PADDING;
+    const int height = int(lines.size()) * fm.height() + 2 * BOX_PADDING;
     // Below right of the pointer, turned to the other side near an edge.
     int left = x + 14;
     int top = y + 18;

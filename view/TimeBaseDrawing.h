@@ -13,8 +13,11 @@
 #include "view/TimeRuler.h"
 #include "view/TraceFrame.h"
 
+// Fills r with one colour (a brush a colour, made once).
+void Fill(CDC* pDC, const CRect& r, COLORREF colour);
+
 // The strokes that reach client columns firstX to lastX.
-void DrawStrokes(CDC* pDC, const std::vector<TraceStroke>& strokes, int firstX, int lastX);
+void DrawStrokes(CDC* pDC, const std::vector<TraceStroke>& strokes, int firstX, int lastX, COLORREF colour);
 
 // Text is measured once, when it changes, and kept with where it goes: measuring is most of what
 // drawing a label costs, and a paint may meet a label many times a second.
@@ -32,8 +35,9 @@ CRect RulerRect(const PlotLayout& layout);
 // The ticks and labels that meet paint.
 void DrawRuler(CDC* pDC, const PlotLayout& layout, const std::vector<RulerLabel>& labels, const CRect& paint);
 
-CRect LevelMarkRect(const PlotLayout& layout, int level);
-void DrawLevelMark(CDC* pDC, const PlotLayout& layout, int level);
+// The trigger level's mark right of the plot, pointing at row y.
+CRect LevelMarkRect(const PlotLayout& layout, int y);
+void DrawLevelMark(CDC* pDC, const PlotLayout& layout, int y, COLORREF colour);
 
 // A thin bar under the plot: all the history, and darker the part in view ([from, to) as
 // fractions of it).
@@ -43,7 +47,7 @@ void DrawHistoryBar(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout, dou
 // A box of lines inside the plot's top right.
 CRect MeasurementBoxRect(const CRect& rcDraw, const PlotLayout& layout, const QStringList& lines);
 // A box of lines beside the pointer, inside client.
-CRect ReadoutRect(const CRect& client, int x, int y, const QString& text);
+CRect ReadoutRect(const CRect& client, int x, int y, const QStringList& lines);
 void DrawTextBox(CDC* pDC, const CRect& box, const QStringList& lines);
 
 // A cursor's vertical line at client column x, with its name at the top.

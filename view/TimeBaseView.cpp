@@ -4,11 +4,14 @@
 #include "acquisition/LineTiming.h"
 #include "acquisition/PortNames.h"
 #include "acquisition/SampleStore.h"
+#include "view/ChannelColours.h"
 #include "view/DrawingResources.h"
 #include "view/InfoLine.h"
 #include "view/KivrelView.h"
+#include "view/LineDecoding.h"
 #include "view/Measurements.h"
 #include "view/TimeBaseDrawing.h"
+#include "view/VerticalScale.h"
 
 namespace {
 
@@ -26,12 +29,13 @@ void CKivrelView::UpdatePicture()
     GetClientRect(&client);
     const PlotLayout layout = ComputePlotLayout(client);
     const bool wasStopped = m_timeBase.TriggerStopped();
-    InvalidateColumns(m_timeBase.Follow(ShownHistory(), layout, NowMs(), IsFrozen()));
+    InvalidateColumns(FollowTimeBase(layout));
     // Single's picture is held as Freeze holds one, so it can be looked through.
     if (!wasStopped && m_timeBase.TriggerStopped()) {
         m_frozen.Hold();
         ShowStatus();
     }
+    UpdateDecor();
     UpdateMarks(layout);
 }
 
@@ -41,7 +45,7 @@ std::optional<std::pair<qint64, qint64>> CKivrelView::SamplesAtColumn(int x) con
     const int columns = m_timeBase.Columns();
     if (c < 0 || c >= columns)
         return std::nullopt;
-    const SampleHistory& history = ShownHistory();
+    const SampleSeries& history = FrameSeries();
     std::pair<qint64, qint64> span;
     if (const std::optional<TraceFrame>& frame = m_timeBase.Frame()) {
         const std::optional<qint64> column = GridColumnAt(*frame, c, columns);
@@ -63,7 +67,7 @@ std::optional<std::pair<qint64, qint64>> CKivrelView::SamplesAtColumn(int x) con
 std::optional<int> CKivrelView::ColumnOfSample(qint64 index) const
 {
     const int columns = m_timeBase.Columns();
-    const SampleHistory& history = ShownHistory();
+    const SampleSeries& history = FrameSeries();
     if (columns <= 0 || index < history.Begin() || index >= history.End())
         return std::nullopt;
     const std::optional<TraceFrame>& frame = m_timeBase.Frame();
@@ -87,7 +91,8 @@ std::optional<int> CKivrelView::ColumnOfSample(qint64 index) const
 void CKivrelView::UpdateMarks(const PlotLayout& layout, bool repaintChanges)
 {
     const qint64 now = NowMs();
-    const SampleHistory& history = ShownHistory();
+    const SampleSeries& history = FrameSeries();
+    const bool numbers = ShowsNumbers();
     const CLineTiming timing = Com1Timing();
     const double perSecond = timing.CharactersPerSecond();
     const Zoom zoom = GetZoom();
@@ -102,8 +107,13 @@ void CKivrelView::UpdateMarks(const PlotLayout& layout, bool repaintChanges)
         m_shownByteRate = m_byteRate.BytesPerSecond(now);
         m_byteRateShownAtMs = std::max<qint64>(1, now);
     }
+    std::optional<NumbersInfo> numbersInfo;
+    if (numbers) {
+        const DecoderFigures figures = LineDecoderFigures();
+        numbersInfo = NumbersInfo{SampleFormatForPortName(com1), figures.alignment, ShownNumbers().Label(Trigger().channel)};
+    }
     marks.info = InfoLineText(SerialDeviceForPortName(com1), SerialBaudRateForPortName(com1), SerialFramingForPortName(com1), m_shownByteRate,
-                              zoom, Trigger());
+                              zoom, Trigger(), numbersInfo);
     if (const std::optional<TraceFrame>& frame = m_timeBase.Frame(); frame && frame->kind != FrameKind::Empty) {
         const double secondsPerColumn = double(zoom.SamplesPerColumn()) / zoom.ColumnsPerSample() / perSecond;
         // Zero at the trigger; in the history at the first sample; across a sweep at its left edge.
@@ -117,8 +127,12 @@ void CKivrelView::UpdateMarks(const PlotLayout& layout, bool repaintChanges)
                                      [](const RulerTick& t, const RulerLabel& l) { return TRACE_LEFT + t.column == l.x && t.label == l.text; });
         marks.ruler = same ? m_marks.ruler : RulerLabels(ticks);
     }
-    if (Trigger().mode != TriggerMode::Off)
-        marks.level = int(Trigger().level);
+    if (Trigger().mode != TriggerMode::Off) {
+        if (numbers)
+            marks.level = std::pair(RangeY(layout, ShownVerticalRange(), Trigger().level), ChannelColour(Trigger().channel));
+        else
+            marks.level = std::pair(layout.baseline - (int(Trigger().level) * layout.rowStep) / 16, TRACE_COLOR);
+    }
     const auto [first, end] = m_timeBase.ShownSamples(history);
     if ((IsFrozen() || m_timeBase.IsBrowsing()) && history.End() > history.Begin()) {
         const double span = double(history.End() - history.Begin());
@@ -127,7 +141,14 @@ void CKivrelView::UpdateMarks(const PlotLayout& layout, bool repaintChanges)
     if (m_bMeasurements) {
         if (m_measuredAtMs == 0 || now - m_measuredAtMs >= MEASURE_INTERVAL_MS || m_marks.box.isEmpty()) {
             m_measuredAtMs = std::max<qint64>(1, now);
-            marks.box = MeasurementLines(Measure(history, first, end), perSecond);
+            if (numbers) {
+                const VerticalRange range = ShownVerticalRange();
+                // The trigger's hysteresis: 2 of 256 rows' worth.
+                const Measurements measured = Measure(history, first, end, 2 * (range.high - range.low) / 256);
+                marks.box = NumberMeasurementLines(ShownNumbers().Label(Trigger().channel), measured, perSecond);
+            } else {
+                marks.box = MeasurementLines(Measure(history, first, end), perSecond);
+            }
             if (m_cursorA && m_cursorB && *m_cursorA >= history.Begin() && *m_cursorB >= history.Begin() && *m_cursorA < history.End() &&
                 *m_cursorB < history.End())
                 marks.box << CursorLines(*m_cursorA, history.Value(*m_cursorA), *m_cursorB, history.Value(*m_cursorB), perSecond);
@@ -160,9 +181,9 @@ void CKivrelView::UpdateMarks(const PlotLayout& layout, bool repaintChanges)
         repaint(RulerRect(layout));
     if (marks.level != m_marks.level) {
         if (m_marks.level)
-            repaint(LevelMarkRect(layout, *m_marks.level));
+            repaint(LevelMarkRect(layout, m_marks.level->first));
         if (marks.level)
-            repaint(LevelMarkRect(layout, *marks.level));
+            repaint(LevelMarkRect(layout, marks.level->first));
     }
     if (marks.bar != m_marks.bar)
         repaint(HistoryBarRect(client, layout));
@@ -186,7 +207,8 @@ void CKivrelView::FollowLayout(const PlotLayout& layout)
     // A new size is painted whole: the strokes and marks follow it without asking for more paints.
     if (m_timeBase.FollowsLayout(layout))
         return;
-    m_timeBase.Follow(ShownHistory(), layout, NowMs(), IsFrozen());
+    FollowTimeBase(layout);
+    UpdateDecor();
     UpdateMarks(layout, false);
 }
 
@@ -196,10 +218,13 @@ void CKivrelView::ComposeTimeBase(CDC* pDC, const PlotLayout& layout, const CRec
     // The ruler's ticks lie under the trace.
     if (!m_marks.ruler.empty() && meets(RulerRect(layout)))
         DrawRuler(pDC, layout, m_marks.ruler, paint);
-    if (m_timeBase.Frame())
-        DrawStrokes(pDC, m_timeBase.Strokes(), paint.left, paint.right - 1);
-    if (m_marks.level && meets(LevelMarkRect(layout, *m_marks.level)))
-        DrawLevelMark(pDC, layout, *m_marks.level);
+    if (m_timeBase.Frame()) {
+        // Channel 1 last, on top: the trigger's default and the bytes' one trace.
+        for (int c = m_timeBase.StrokeChannels() - 1; c >= 0; --c)
+            DrawStrokes(pDC, m_timeBase.Strokes(c), paint.left, paint.right - 1, ChannelColour(c));
+    }
+    if (m_marks.level && meets(LevelMarkRect(layout, m_marks.level->first)))
+        DrawLevelMark(pDC, layout, m_marks.level->first, m_marks.level->second);
     if (m_marks.bar && meets(HistoryBarRect(g_rcDraw, layout)))
         DrawHistoryBar(pDC, g_rcDraw, layout, m_marks.bar->first, m_marks.bar->second);
     if (m_marks.cursorA && meets(CursorRect(g_rcDraw, layout, *m_marks.cursorA)))

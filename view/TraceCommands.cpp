@@ -1,15 +1,19 @@
+#include <algorithm>
+
 #include "view/KivrelView.h"
 
 void CKivrelView::SetZoom(Zoom zoom)
 {
     if (zoom.level < Zoom::IN_MOST || zoom.level > Zoom::OUT_MOST || zoom == GetZoom())
         return;
-    m_timeBase.SetZoom(zoom, ShownHistory());
+    m_timeBase.SetZoom(zoom, FrameSeries());
     UpdatePicture();
 }
 
-void CKivrelView::SetTrigger(const TriggerSettings& trigger)
+void CKivrelView::SetTrigger(const TriggerSettings& settings)
 {
+    TriggerSettings trigger = settings;
+    trigger.channel = std::clamp(trigger.channel, 0, MAX_CHANNELS - 1);
     // A picture held by Single lets go: the new trigger shows what it finds.
     if (IsTriggerStopped())
         m_frozen.Release();
@@ -52,7 +56,7 @@ void CKivrelView::Browse(int tenths)
         return;
     CRect client;
     GetClientRect(&client);
-    m_timeBase.Scroll(ShownHistory(), qint64(tenths) * std::max(10, ComputePlotLayout(client).ringLength) / 10);
+    m_timeBase.Scroll(FrameSeries(), qint64(tenths) * std::max(10, ComputePlotLayout(client).ringLength) / 10);
     UpdatePicture();
 }
 
@@ -61,9 +65,9 @@ void CKivrelView::BrowseToEnd(bool newest)
     if (!IsFrozen())
         return;
     if (newest)
-        m_timeBase.ScrollToNewest(ShownHistory());
+        m_timeBase.ScrollToNewest(FrameSeries());
     else
-        m_timeBase.ScrollToOldest(ShownHistory());
+        m_timeBase.ScrollToOldest(FrameSeries());
     UpdatePicture();
 }
 

@@ -30,24 +30,28 @@ std::optional<qint64> GridColumnAt(const TraceFrame& frame, int c, int columns)
     return std::nullopt;
 }
 
-int ValueY(const PlotLayout& layout, double value) { return layout.baseline - int(std::floor(value * layout.rowStep / 16.0)); }
-
-std::vector<TraceStroke> FrameStrokes(CColumnPeaks& peaks, const SampleSeries& series, const TraceFrame& frame, const PlotLayout& layout)
+void FramePeaks(CColumnPeaks& peaks, const SampleSeries& series, const TraceFrame& frame, int columns, std::vector<ColumnPeak>& out)
 {
-    const int columns = std::max(0, layout.ringLength);
-    std::vector<TraceStroke> strokes(static_cast<std::size_t>(columns));
+    out.assign(std::size_t(std::max(0, columns)), {});
+    for (int c = 0; c < columns; ++c)
+        if (const std::optional<qint64> column = GridColumnAt(frame, c, columns))
+            out[std::size_t(c)] = peaks.Column(series, frame.grid, *column);
+}
+
+std::vector<TraceStroke> PeakStrokes(const std::vector<ColumnPeak>& peaks, const PlotLayout& layout, const VerticalRange& range)
+{
+    std::vector<TraceStroke> strokes(peaks.size());
     std::optional<float> joined;  // the last sample of the column drawn just before
-    for (int c = 0; c < columns; ++c) {
-        const std::optional<qint64> column = GridColumnAt(frame, c, columns);
-        const ColumnPeak peak = column ? peaks.Column(series, frame.grid, *column) : ColumnPeak{};
+    for (std::size_t c = 0; c < peaks.size(); ++c) {
+        const ColumnPeak& peak = peaks[c];
         if (!peak.present) {
             joined.reset();
             continue;
         }
         const float low = joined ? std::min(peak.min, *joined) : peak.min;
         const float high = joined ? std::max(peak.max, *joined) : peak.max;
-        strokes[std::size_t(c)] = {ValueY(layout, high), ValueY(layout, low), true};
-        joined = peak.last;
+        strokes[c] = {RangeY(layout, range, high), RangeY(layout, range, low), true};
+        joined = peak.last == peak.last ? std::optional<float>(peak.last) : std::nullopt;
     }
     return strokes;
 }

@@ -8,6 +8,7 @@
 
 #include "view/ColumnPeaks.h"
 #include "view/PlotLayout.h"
+#include "view/VerticalScale.h"
 
 enum class FrameKind { Sweep, Window, Empty };
 
@@ -34,12 +35,13 @@ struct TraceStroke {
     friend bool operator==(const TraceStroke&, const TraceStroke&) = default;
 };
 
-// y of a value on the layout: the ring's arithmetic, for any number.
-int ValueY(const PlotLayout& layout, double value);
+// The peaks of the frame's columns, `columns` of them (absent where the frame shows no sample),
+// into out.
+void FramePeaks(CColumnPeaks& peaks, const SampleSeries& series, const TraceFrame& frame, int columns, std::vector<ColumnPeak>& out);
 
-// The strokes of the frame's columns, layout.ringLength of them: each column from its lowest to
-// its highest sample, joined to the last sample of the column before it.
-std::vector<TraceStroke> FrameStrokes(CColumnPeaks& peaks, const SampleSeries& series, const TraceFrame& frame, const PlotLayout& layout);
+// The strokes of those columns over range: each column from its lowest to its highest sample,
+// joined to the last sample of the column before it.
+std::vector<TraceStroke> PeakStrokes(const std::vector<ColumnPeak>& peaks, const PlotLayout& layout, const VerticalRange& range);
 
 // The samples the frame shows, [first, end) clipped to what series holds.
 std::pair<qint64, qint64> FrameSamples(const SampleSeries& series, const TraceFrame& frame, int columns);

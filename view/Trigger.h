@@ -19,6 +19,9 @@ public:
     // that come after this call or after Arm (a live line: the next edge, not one already past).
     void Configure(const TriggerSettings& settings, bool fromNow = false);
     const TriggerSettings& Settings() const { return m_settings; }
+    // How far past the level the signal must have been for an edge (TRIGGER_HYSTERESIS for
+    // bytes); the edges found stay.
+    void SetHysteresis(double hysteresis) { m_detector.SetHysteresis(hysteresis); }
 
     // A frame takes `before` samples before the edge's sample and `from` from it on (the edge's
     // included): an edge is complete once the series' End() reaches edge + from. The edge shown

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the view tests: a view with its own window, rendered offscreen into an image.
 
+#include <QBackingStore>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "acquisition/SampleStore.h"
+#include "view/DrawingResources.h"
 #include "view/KivrelView.h"
 
 // Counts the paints that reach the view's window.
@@ -107,4 +109,40 @@ inline bool AnyPixelIn(const QImage& image, const QRect& box, bool (*test)(QRgb)
             if (test(image.pixel(x, y)))
                 return true;
     return false;
+}
+
+// The full paint cycle on a surface of its own, at the resolution the view paints at: the grey
+// fill of the client rectangle, then the whole plot.
+inline QImage FullComposition(CKivrelView& view, QSize size)
+{
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(view.m_pMemDC, size.width(), size.height());
+    QImage picture;
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&bitmap);
+        const CRect client{0, 0, size.width(), size.height()};
+        const CRect saved = g_rcDraw;
+        g_rcDraw = client;
+        dc.IntersectClipRect(&client);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_LEFT | TA_TOP | TA_NOUPDATECP);
+        dc.FillRect(&client, &g_brushBackground);
+        view.DrawPlot(&dc);
+        g_rcDraw = saved;
+    }
+    return bitmap.Image().copy();
+}
+
+// What the window shows: the contents of its backing store, in the screen's pixels (a grab of
+// the window on a scaled screen gives only as many pixels as it has logical ones).
+inline QImage OnScreen(QWidget* widget)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QPaintDevice* device = widget->backingStore()->paintDevice();
+    if (device->devType() != QInternal::Image)
+        return {};
+    return static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
 }

@@ -1,48 +1,10 @@
 #include <QtTest>
 
-#include <QBackingStore>
 #include <random>
 
 #include "ViewTestSupport.h"
-#include "view/DrawingResources.h"
 
 namespace {
-
-// The full paint cycle on a surface of its own, at the resolution the view paints at: the grey
-// fill of the client rectangle, then the whole plot.
-QImage FullComposition(CKivrelView& view, QSize size)
-{
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(view.m_pMemDC, size.width(), size.height());
-    QImage picture;
-    {
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        dc.SelectObject(&bitmap);
-        const CRect client{0, 0, size.width(), size.height()};
-        const CRect saved = g_rcDraw;
-        g_rcDraw = client;
-        dc.IntersectClipRect(&client);
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextAlign(TA_LEFT | TA_TOP | TA_NOUPDATECP);
-        dc.FillRect(&client, &g_brushBackground);
-        view.DrawPlot(&dc);
-        g_rcDraw = saved;
-    }
-    return bitmap.Image().copy();
-}
-
-// What the window shows: the contents of its backing store, in the screen's pixels (a grab of
-// the window on a scaled screen gives only as many pixels as it has logical ones).
-QImage OnScreen(QWidget* widget)
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QPaintDevice* device = widget->backingStore()->paintDevice();
-    if (device->devType() != QInternal::Image)
-        return {};
-    return static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
-}
 
 // A view that notes the part of the client area each of its paints composes.
 class ClipRecordingView : public CKivrelView {
