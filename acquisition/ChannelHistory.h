@@ -18,10 +18,9 @@ class ChannelHistory {
 public:
     ChannelHistory();
     ChannelHistory(const ChannelHistory& other);
-    ~ChannelHistory();
-    ChannelHistory& operator=(const ChannelHistory& other);
     // Where Series is complete: a copy can then end anywhere.
     ~ChannelHistory();
+    ChannelHistory& operator=(const ChannelHistory& other);
 
     // Forgets rows, channels and labels: the next row is row 0 (a new generation).
     void Clear();

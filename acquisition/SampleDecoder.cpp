@@ -55,9 +55,3 @@ void StartNumbers(const SampleFormatSettings& settings)
     LineDecoder().Configure(settings);
     ReceivedNumbers().Clear();
 }
-
-void DecodeCapture(const unsigned char* bytes, int count)
-{
-    StartNumbers(LineDecoder().Settings());
-    LineDecoder().Take(bytes, count, ReceivedNumbers());
-}

@@ -46,5 +46,3 @@ private:
 CSampleDecoder& LineDecoder();
 // Chooses the line's format: the decoder starts over and ReceivedNumbers() is cleared.
 void StartNumbers(const SampleFormatSettings& settings);
-// A capture loaded: the numbers start over in the line's format from the capture's bytes.
-void DecodeCapture(const unsigned char* bytes, int count);

@@ -80,7 +80,10 @@ bool CKivrelApp::ApplyProgramOptions()
     m_startTrigger = options.trigger;
     if (!options.recordFile.isEmpty()) {
         CLineRecorder& recorder = LineRecording();
-        if (!recorder.Start(options.recordFile, Com1Timing().WavFrameRate(), QDeadlineTimer::current().deadline())) {
+        const qint64 now = QDeadlineTimer::current().deadline();
+        const bool started = IsNumberFormat(format.format) ? recorder.StartNumbers(options.recordFile, ReceivedNumbers(), Com1Timing(), now)
+                                                           : recorder.Start(options.recordFile, Com1Timing().WavFrameRate(), now);
+        if (!started) {
             // Asked to keep the line and unable to: better no window than one that loses it.
             std::fprintf(stderr, "kivrel: --record: %s\n", recorder.Failure().toLocal8Bit().constData());
             m_nExitCodeOnInitFailure = 1;

@@ -1,6 +1,5 @@
 #include "document/KivrelDoc.h"
 
-#include "acquisition/SampleDecoder.h"
 #include "acquisition/SampleHistory.h"
 #include "acquisition/SampleStore.h"
 
@@ -24,7 +23,6 @@ void CKivrelDoc::Serialize(CArchive& ar)
         ar.Read(g_samples, SAMPLE_CAPACITY);
         // The time-base views go through the whole capture, in the file's order.
         ReceivedHistory().Assign(g_samples, SAMPLE_CAPACITY);
-        DecodeCapture(g_samples, SAMPLE_CAPACITY);
     } else {
         const QByteArray header = CaptureFileHeader();
         ar.Write(header.constData(), UINT(header.size()));

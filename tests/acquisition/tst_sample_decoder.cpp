@@ -63,17 +63,6 @@ private slots:
         QCOMPARE(Rows(ReceivedNumbers()), rows);
     }
 
-    // A capture loaded starts the numbers over from its bytes, first line dropped.
-    void captureDecodedAfresh()
-    {
-        StartNumbers({SampleFormat::Text, 1});
-        Append("\n1,2,3\nx:1\n");
-        const QByteArray capture("9\n5\n6\n");
-        DecodeCapture(reinterpret_cast<const unsigned char*>(capture.constData()), int(capture.size()));
-        QCOMPARE(Rows(ReceivedNumbers()), QStringLiteral("5|6"));
-        QCOMPARE(ReceivedNumbers().HasLabel(0), false);
-    }
-
     // 1000 rows' time at 115200 baud 8N1 (11520 characters a second), unless a rate is set.
     void com1TimingByFormat_data()
     {
