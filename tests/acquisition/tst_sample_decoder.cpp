@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "NumberRowsText.h"
 #include "acquisition/ChannelHistory.h"
 #include "acquisition/LineTiming.h"
 #include "acquisition/PortNames.h"
@@ -8,21 +9,6 @@
 #include "acquisition/SampleStore.h"
 
 namespace {
-
-// Rows as "1,2|3,-": channels by commas, rows by bars, a gap as "-".
-QString Rows(const ChannelHistory& numbers)
-{
-    QStringList rows;
-    for (qint64 row = numbers.Begin(); row < numbers.End(); ++row) {
-        QStringList values;
-        for (int c = 0; c < numbers.Channels(); ++c) {
-            const double v = numbers.Value(c, row);
-            values << (std::isnan(v) ? QStringLiteral("-") : QString::number(v));
-        }
-        rows << values.join(QLatin1Char(','));
-    }
-    return rows.join(QLatin1Char('|'));
-}
 
 void Append(const QByteArray& bytes) { AppendSamples(reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size())); }
 
