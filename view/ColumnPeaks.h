@@ -13,6 +13,8 @@ struct ColumnPeak {
     float max = 0;
     float last = 0;        // NaN when the column ends in a gap: nothing joins it
     bool present = false;  // some sample of the column is held and is a number
+    // A NaN last is never equal: such a column counts as changed.
+    friend bool operator==(const ColumnPeak&, const ColumnPeak&) = default;
 };
 
 // The grid: with samplesPerColumn s, column k holds samples [origin + k·s, origin + (k+1)·s);

@@ -137,9 +137,21 @@ std::vector<ColumnSpan> CTimeBase::FollowChannels(std::span<const SampleSeries* 
     if (numbers)
         otherRange = m_scale.Follow(PeaksExtent(m_columnPeaks), frameSeries.Generation());
     const VerticalRange range = numbers ? m_scale.Shown() : BYTE_RANGE;
+    // The last strokes were drawn of m_strokePeaks; on the same layout and range they hold for
+    // every column whose peaks stayed.
+    const bool strokesHold = !otherKind && !otherLayout && range == m_strokesRange && m_strokes.size() == channels.size() &&
+                             m_strokePeaks.size() == channels.size();
     std::vector<std::vector<TraceStroke>> strokes(channels.size());
-    for (std::size_t c = 0; c < channels.size(); ++c)
-        strokes[c] = PeakStrokes(m_columnPeaks[c], layout, range);
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+        if (strokesHold) {
+            strokes[c] = m_strokes[c];
+            UpdatePeakStrokes(strokes[c], m_strokePeaks[c], m_columnPeaks[c], layout, range);
+        } else {
+            strokes[c] = PeakStrokes(m_columnPeaks[c], layout, range);
+        }
+    }
+    m_strokePeaks.swap(m_columnPeaks);
+    m_strokesRange = range;
 
     std::vector<ColumnSpan> changed;
     const auto sameSizes = [&] {

@@ -89,5 +89,7 @@ private:
     bool m_numbers = false;
     std::array<CColumnPeaks, MAX_CHANNELS> m_peaks;
     std::vector<std::vector<ColumnPeak>> m_columnPeaks;  // kept between calls: no allocation a tick
+    std::vector<std::vector<ColumnPeak>> m_strokePeaks;  // what m_strokes were drawn of
+    VerticalRange m_strokesRange;
     CVerticalScale m_scale;
 };

@@ -38,22 +38,44 @@ void FramePeaks(CColumnPeaks& peaks, const SampleSeries& series, const TraceFram
             out[std::size_t(c)] = peaks.Column(series, frame.grid, *column);
 }
 
+namespace {
+
+// Column c from its lowest to its highest sample, joined to the last sample of the column before.
+TraceStroke PeakStroke(const std::vector<ColumnPeak>& peaks, std::size_t c, const PlotLayout& layout, const VerticalRange& range)
+{
+    const ColumnPeak& peak = peaks[c];
+    if (!peak.present)
+        return {};
+    float low = peak.min;
+    float high = peak.max;
+    if (c > 0 && peaks[c - 1].present && peaks[c - 1].last == peaks[c - 1].last) {
+        low = std::min(low, peaks[c - 1].last);
+        high = std::max(high, peaks[c - 1].last);
+    }
+    return {RangeY(layout, range, high), RangeY(layout, range, low), true};
+}
+
+}  // namespace
+
 std::vector<TraceStroke> PeakStrokes(const std::vector<ColumnPeak>& peaks, const PlotLayout& layout, const VerticalRange& range)
 {
     std::vector<TraceStroke> strokes(peaks.size());
-    std::optional<float> joined;  // the last sample of the column drawn just before
-    for (std::size_t c = 0; c < peaks.size(); ++c) {
-        const ColumnPeak& peak = peaks[c];
-        if (!peak.present) {
-            joined.reset();
-            continue;
-        }
-        const float low = joined ? std::min(peak.min, *joined) : peak.min;
-        const float high = joined ? std::max(peak.max, *joined) : peak.max;
-        strokes[c] = {RangeY(layout, range, high), RangeY(layout, range, low), true};
-        joined = peak.last == peak.last ? std::optional<float>(peak.last) : std::nullopt;
-    }
+    for (std::size_t c = 0; c < peaks.size(); ++c)
+        strokes[c] = PeakStroke(peaks, c, layout, range);
     return strokes;
+}
+
+void UpdatePeakStrokes(std::vector<TraceStroke>& strokes, const std::vector<ColumnPeak>& peaksBefore, const std::vector<ColumnPeak>& peaks,
+                       const PlotLayout& layout, const VerticalRange& range)
+{
+    if (strokes.size() != peaks.size() || peaksBefore.size() != peaks.size()) {
+        strokes = PeakStrokes(peaks, layout, range);
+        return;
+    }
+    // A tick changes a few columns; mapping every column to pixels again was most of a tick's work.
+    for (std::size_t c = 0; c < peaks.size(); ++c)
+        if (peaks[c] != peaksBefore[c] || (c > 0 && peaks[c - 1] != peaksBefore[c - 1]))
+            strokes[c] = PeakStroke(peaks, c, layout, range);
 }
 
 std::pair<qint64, qint64> FrameSamples(const SampleSeries& series, const TraceFrame& frame, int columns)

@@ -42,6 +42,10 @@ void FramePeaks(CColumnPeaks& peaks, const SampleSeries& series, const TraceFram
 // The strokes of those columns over range: each column from its lowest to its highest sample,
 // joined to the last sample of the column before it.
 std::vector<TraceStroke> PeakStrokes(const std::vector<ColumnPeak>& peaks, const PlotLayout& layout, const VerticalRange& range);
+// The same from strokes drawn of peaksBefore on the same layout and range: only the columns whose
+// peak or whose left neighbour's peak changed are computed anew (all when the sizes differ).
+void UpdatePeakStrokes(std::vector<TraceStroke>& strokes, const std::vector<ColumnPeak>& peaksBefore, const std::vector<ColumnPeak>& peaks,
+                       const PlotLayout& layout, const VerticalRange& range);
 
 // The samples the frame shows, [first, end) clipped to what series holds.
 std::pair<qint64, qint64> FrameSamples(const SampleSeries& series, const TraceFrame& frame, int columns);

@@ -14,6 +14,12 @@
 
 namespace bench {
 
+namespace {
+// A window the window manager still lists may be gone already (the last run's program has just
+// ended): a question about it answers nothing instead of ending the benchmark.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
 XServer::XServer(int width, int height) : m_width(width), m_height(height)
 {
     char dir[] = "/tmp/kivrel-bench-XXXXXX";
@@ -27,6 +33,7 @@ XServer::XServer(int width, int height) : m_width(width), m_height(height)
     if (!m_display)
         fail("cannot connect to " + m_name);
     m_root = DefaultRootWindow(m_display);
+    XSetErrorHandler(ignoreError);
     mkdir((m_dir + "/config").c_str(), 0700);
     mkdir((m_dir + "/data").c_str(), 0700);
     mkdir((m_dir + "/runtime").c_str(), 0700);

@@ -170,7 +170,7 @@ void usage()
               "--time-base measures only the CPU share at 1920 x 1080 at Actual Size beside --zoom=64 (random bytes at\n"
               "960 and 11520 bytes/s) and beside --trigger=normal,rising,0x80,50 (sines of 200 and 200.37 samples at\n"
               "960 bytes/s), 3 rounds turn about.\n"
-              "--text-lines measures only the CPU share at 1920 x 1080 of text lines at 11520 bytes/s, \"123,456\" and eight\n"
+              "--text-lines measures only the CPU share at 1920 x 1080 of text lines at 115200 baud (11520 bytes/s), \"123,456\" and eight\n"
               "channels of sines, read with --format=text beside the same bytes as bytes, 3 rounds turn about.");
 }
 

@@ -1,6 +1,6 @@
 // The time base on worked numbers: columns of peaks, the sweep and its gap, a sample drawn
-// several columns wide, a triggered frame that stands still, the history's ends, and the readout
-// drawn on the window only.
+// several columns wide, a triggered frame that stands still, the history's ends, strokes kept for
+// the columns that stayed, and the readout drawn on the window only.
 //
 // The layout of 800 x 600: rowStep (580 × 80 / 100) / 16 = 29, baseline 540, 642 columns from
 // x = 60. A value's y is 540 − floor(v × 29 / 16): 0xFF at 78, 0x80 at 308, 0x7F at 310, 0 at 540.
@@ -31,9 +31,13 @@ SampleHistory HistoryOf(const std::vector<unsigned char>& samples)
 
 TraceStroke Stroke(int top, int bottom) { return {top, bottom, true}; }
 
+ColumnPeak Peak(float v) { return {v, v, v, true}; }
+
 }  // namespace
 
 Q_DECLARE_METATYPE(TraceStroke)
+Q_DECLARE_METATYPE(std::vector<TraceStroke>)
+Q_DECLARE_METATYPE(std::vector<ColumnPeak>)
 
 class TestTimeBase : public QObject {
     Q_OBJECT
@@ -148,6 +152,44 @@ private slots:
                 QVERIFY2(changed.empty() && timeBase.Strokes() == *first, qPrintable(QStringLiteral("at sample %1").arg(history.End())));
         }
         QVERIFY(first);
+    }
+
+    // Strokes kept from peaks before, only what changed drawn anew. Rows 10 pixels apart, baseline
+    // 200, range 0..16: a value's y is 200 − 10 v. Before: 1, 2, 3 a column, strokes 190..190,
+    // 180..190 (joined to the 1), 170..180.
+    void strokesOfChangedPeaks_data()
+    {
+        QTest::addColumn<std::vector<ColumnPeak>>("before");
+        QTest::addColumn<std::vector<TraceStroke>>("strokesBefore");
+        QTest::addColumn<std::vector<ColumnPeak>>("after");
+        QTest::addColumn<std::vector<TraceStroke>>("expected");
+        const std::vector<ColumnPeak> rising{Peak(1), Peak(2), Peak(3)};
+        const std::vector<TraceStroke> risingStrokes{Stroke(190, 190), Stroke(180, 190), Stroke(170, 180)};
+        QTest::newRow("nothing changed") << rising << risingStrokes << rising << risingStrokes;
+        // The column to the right joins the moved one's 5.
+        QTest::newRow("a column moved") << rising << risingStrokes << std::vector{Peak(1), Peak(5), Peak(3)}
+                                        << std::vector{Stroke(190, 190), Stroke(150, 190), Stroke(150, 170)};
+        QTest::newRow("a gap opened") << rising << risingStrokes << std::vector{Peak(1), ColumnPeak{}, Peak(3)}
+                                      << std::vector{Stroke(190, 190), TraceStroke{}, Stroke(170, 170)};
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("a column ends in a gap") << rising << risingStrokes << std::vector{Peak(1), ColumnPeak{2, 2, nan, true}, Peak(3)}
+                                                << std::vector{Stroke(190, 190), Stroke(180, 190), Stroke(170, 170)};
+        QTest::newRow("a column more") << std::vector{Peak(1), Peak(2)} << std::vector{Stroke(190, 190), Stroke(180, 190)} << rising
+                                       << risingStrokes;
+    }
+
+    void strokesOfChangedPeaks()
+    {
+        QFETCH(std::vector<ColumnPeak>, before);
+        QFETCH(std::vector<TraceStroke>, strokesBefore);
+        QFETCH(std::vector<ColumnPeak>, after);
+        QFETCH(std::vector<TraceStroke>, expected);
+        PlotLayout layout{};
+        layout.rowStep = 10;
+        layout.baseline = 200;
+        std::vector<TraceStroke> strokes = strokesBefore;
+        UpdatePeakStrokes(strokes, before, after, layout, {0, 16});
+        QCOMPARE(strokes, expected);
     }
 
     // Through the history: the oldest end shows the first sample held at the left edge, the newest
