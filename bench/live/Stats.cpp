@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace bench {
 
@@ -25,6 +26,13 @@ Stats statsOf(std::vector<double> values)
         sum += v;
     s.mean = sum / double(values.size());
     return s;
+}
+
+std::string percentRange(const Stats& s)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.3f %% (%.3f–%.3f)", s.median, s.min, s.max);
+    return text;
 }
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 #pragma once
 // Median, 95th percentile and range of a set of measurements.
 
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -10,5 +11,8 @@ struct Stats {
 };
 
 Stats statsOf(std::vector<double> values);
+
+// A share in percent as the tables write it: "2.133 % (2.078–2.297)", the median and the range.
+std::string percentRange(const Stats& s);
 
 }  // namespace bench

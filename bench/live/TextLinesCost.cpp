@@ -27,13 +27,6 @@ const TextFeed kFeeds[] = {
     {"eight channels of sines `v1,…,v8\\r\\n`, 11520 bytes/s every 50 ms", Wave::TextEight, 5},
 };
 
-std::string range(const Stats& s)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "%.3f %% (%.3f–%.3f)", s.median, s.min, s.max);
-    return text;
-}
-
 }  // namespace
 
 int reportTextLinesCost(const std::string& program, int seconds, int rounds)
@@ -63,7 +56,7 @@ int reportTextLinesCost(const std::string& program, int seconds, int rounds)
     for (size_t i = 0; i < count; ++i) {
         const TextFeed& f = kFeeds[i];
         const Stats b = statsOf(bytes[i]), t = statsOf(text[i]);
-        std::printf("| %s | %s | %s | ≤ %g %% as text: %s |\n", f.feed, range(b).c_str(), range(t).c_str(), f.atMost,
+        std::printf("| %s | %s | %s | ≤ %g %% as text: %s |\n", f.feed, percentRange(b).c_str(), percentRange(t).c_str(), f.atMost,
                     t.median <= f.atMost ? "met" : "**missed**");
     }
     if (dropped > 0)

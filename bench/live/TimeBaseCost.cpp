@@ -32,13 +32,6 @@ const Comparison kComparisons[] = {
     {"random, 11520 bytes/s every 50 ms", "64 samples a column (`--zoom=64`)", Wave::Random, 11520, {"--zoom=64"}, std::nullopt, 3},
 };
 
-std::string range(const Stats& s)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "%.3f %% (%.3f–%.3f)", s.median, s.min, s.max);
-    return text;
-}
-
 }  // namespace
 
 int reportTimeBaseCost(const std::string& program, int seconds, int rounds)
@@ -74,7 +67,7 @@ int reportTimeBaseCost(const std::string& program, int seconds, int rounds)
             std::snprintf(target, sizeof target, "≤ %+.1f point: %s", *c.pointsMore, more <= *c.pointsMore ? "met" : "**missed**");
         else
             std::snprintf(target, sizeof target, "≤ %g %%: %s", *c.atMost, b.median <= *c.atMost ? "met" : "**missed**");
-        std::printf("| %s | %s | %s | %s | %+.3f points | %s |\n", c.feed, c.view, range(a).c_str(), range(b).c_str(), more, target);
+        std::printf("| %s | %s | %s | %s | %+.3f points | %s |\n", c.feed, c.view, percentRange(a).c_str(), percentRange(b).c_str(), more, target);
     }
     if (dropped > 0)
         std::printf("\n%lld bytes dropped unread.\n", dropped);
