@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "TestMain.h"
 #include "acquisition/BinarySampleParser.h"
 #include "NumberRowsText.h"
 #include "acquisition/ChannelHistory.h"
@@ -85,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBinarySampleParser)
+KIVREL_TEST_GUILESS_MAIN(TestBinarySampleParser)
 #include "tst_binary_sample_parser.moc"

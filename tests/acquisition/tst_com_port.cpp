@@ -14,14 +14,15 @@
 #include <memory>
 #include <vector>
 
-#include "PseudoTerminalLine.h"
+#include "Deadline.h"
 #include "PortTicks.h"
+#include "PseudoTerminalLine.h"
+#include "TestMain.h"
 #include "acquisition/ComPort.h"
 #include "acquisition/PortNames.h"
 
 namespace {
 
-constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
 
 double cpuSeconds()
 {
@@ -995,5 +996,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestComPort)
+KIVREL_TEST_GUILESS_MAIN(TestComPort)
 #include "tst_com_port.moc"

@@ -15,6 +15,8 @@
 #include <optional>
 #include <iterator>
 
+#include "FileContents.h"
+#include "TestMain.h"
 #include "acquisition/LineRecorder.h"
 #include "acquisition/LineTiming.h"
 #include "acquisition/PortNames.h"
@@ -24,11 +26,6 @@
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray bytesUpTo(int count)
 {
@@ -541,5 +538,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLineRecording)
+KIVREL_TEST_GUILESS_MAIN(TestLineRecording)
 #include "tst_line_recording.moc"

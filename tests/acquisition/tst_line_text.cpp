@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "TestMain.h"
 #include "acquisition/FramingText.h"
 #include "acquisition/LineStatus.h"
 #include "acquisition/PrintableText.h"
@@ -125,5 +126,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestLineText)
+KIVREL_TEST_APPLESS_MAIN(TestLineText)
 #include "tst_line_text.moc"

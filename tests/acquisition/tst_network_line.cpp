@@ -7,7 +7,10 @@
 #include <QTcpSocket>
 #include <memory>
 
+#include "Deadline.h"
 #include "PortTicks.h"
+#include "TelnetBytes.h"
+#include "TestMain.h"
 #include "acquisition/ComPort.h"
 #include "acquisition/NetworkLine.h"
 #include "acquisition/PortNames.h"
@@ -15,20 +18,11 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 // What ser2net 4.3 sends on connect (its offers, then DO COM-PORT-OPTION), and its answers to
 // the purge and the rate 9600, in the order it sends them.
 const QByteArray SERVER_OFFERS = bytes({255, 251, 3, 255, 253, 3, 255, 251, 1, 255, 254, 1, 255, 253, 0, 255, 251, 0, 255, 253, 44});
-const QByteArray PURGED = bytes({255, 250, 44, 112, 1, 255, 240});
 // The rate's answer, a 0xff in it doubled as telnet escapes it.
 QByteArray rateAnswer(quint32 rate)
 {
@@ -468,5 +462,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNetworkLine)
+KIVREL_TEST_GUILESS_MAIN(TestNetworkLine)
 #include "tst_network_line.moc"

@@ -11,6 +11,9 @@
 #include <cstring>
 
 #include "ChildProcess.h"
+#include "FileContents.h"
+#include "NumberGap.h"
+#include "TestMain.h"
 #include "acquisition/ChannelHistory.h"
 #include "acquisition/LineRecorder.h"
 #include "acquisition/LineTiming.h"
@@ -19,13 +22,7 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 quint32 u32At(const QByteArray& file, int offset) { return qFromLittleEndian<quint32>(file.constData() + offset); }
 quint16 u16At(const QByteArray& file, int offset) { return qFromLittleEndian<quint16>(file.constData() + offset); }
@@ -265,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNumberKeeping)
+KIVREL_TEST_GUILESS_MAIN(TestNumberKeeping)
 #include "tst_number_keeping.moc"

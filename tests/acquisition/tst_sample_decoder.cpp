@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "TestMain.h"
 #include "NumberRowsText.h"
 #include "acquisition/ChannelHistory.h"
 #include "acquisition/LineTiming.h"
@@ -96,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleDecoder)
+KIVREL_TEST_GUILESS_MAIN(TestSampleDecoder)
 #include "tst_sample_decoder.moc"

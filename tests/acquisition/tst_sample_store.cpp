@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <vector>
 
+#include "TestMain.h"
 #include "acquisition/SampleStore.h"
 
 // (position, number of the batch byte expected there; -1: untouched)
@@ -76,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleStore)
+KIVREL_TEST_GUILESS_MAIN(TestSampleStore)
 #include "tst_sample_store.moc"

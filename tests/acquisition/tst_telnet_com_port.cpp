@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "TelnetBytes.h"
+#include "TestMain.h"
 #include "acquisition/TelnetComPort.h"
 #include "platform/SerialFraming.h"
 
@@ -9,18 +11,9 @@ using platform::SerialFraming;
 
 namespace {
 
-// Telnet and com-port bytes, written out as RFC 854 and RFC 2217 number them.
 const QByteArray IAC_IAC("\xff\xff", 2);
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 // The server's answers that let samples flow: the rate 9600 (0x2580) and the purge.
 const QByteArray RATE_9600 = bytes({255, 250, 44, 101, 0, 0, 0x25, 0x80, 255, 240});
-const QByteArray PURGED = bytes({255, 250, 44, 112, 1, 255, 240});
 const QByteArray ANSWERED = RATE_9600 + PURGED;
 // A com-port command of one value; the server answers the client's command + 100.
 QByteArray comPort(int command, int value) { return bytes({255, 250, 44, command, value, 255, 240}); }
@@ -266,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTelnetComPort)
+KIVREL_TEST_GUILESS_MAIN(TestTelnetComPort)
 #include "tst_telnet_com_port.moc"

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "TestMain.h"
 #include "NumberRowsText.h"
 #include "acquisition/ChannelHistory.h"
 #include "acquisition/TextLineParser.h"
@@ -162,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextLineParser)
+KIVREL_TEST_GUILESS_MAIN(TestTextLineParser)
 #include "tst_text_line_parser.moc"

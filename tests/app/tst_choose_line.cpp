@@ -9,8 +9,10 @@
 #include <QStatusBar>
 
 #include "AppFixture.h"
+#include "Deadline.h"
 #include "HeldLine.h"
 #include "PseudoTerminal.h"
+#include "TestMain.h"
 #include "acquisition/LineRecorder.h"
 #include "acquisition/PortNames.h"
 #include "acquisition/SampleStore.h"
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
 
 CLineChooser* openChooser(CMainFrame* frame)
 {
@@ -215,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChooseLine)
+KIVREL_TEST_MAIN(TestChooseLine)
 #include "tst_choose_line.moc"

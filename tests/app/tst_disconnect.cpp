@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "AppFixture.h"
+#include "Deadline.h"
 #include "HeldLine.h"
 #include "PseudoTerminal.h"
+#include "TestMain.h"
 #include "acquisition/LineRecorder.h"
 #include "acquisition/PortNames.h"
 #include "acquisition/SampleStore.h"
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
 
 // The store's first bytes, where a capture's samples go.
 QByteArray storeStart(int count) { return QByteArray(reinterpret_cast<const char*>(g_samples), count); }
@@ -131,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDisconnect)
+KIVREL_TEST_MAIN(TestDisconnect)
 #include "tst_disconnect.moc"

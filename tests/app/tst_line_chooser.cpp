@@ -9,11 +9,12 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "Deadline.h"
+#include "TestMain.h"
 #include "app/LineChooser.h"
 
 namespace {
 
-constexpr int kDeadlineMs = 10000;  // generous: the machine may be busy
 
 const char* const kBoardId = "/dev/serial/by-id/usb-Bench_Board_A50285BI-if00-port0";
 
@@ -394,5 +395,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLineChooser)
+KIVREL_TEST_MAIN(TestLineChooser)
 #include "tst_line_chooser.moc"

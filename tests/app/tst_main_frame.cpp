@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "TestMain.h"
 #include "AppFixture.h"
 #include "acquisition/LineRecorder.h"
 #include "framework/DocTemplate.h"
@@ -585,5 +586,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainFrame)
+KIVREL_TEST_MAIN(TestMainFrame)
 #include "tst_main_frame.moc"

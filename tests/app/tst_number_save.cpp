@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "TestMain.h"
 #include "AppFixture.h"
 #include "acquisition/PortNames.h"
 
@@ -49,5 +50,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNumberSave)
+KIVREL_TEST_MAIN(TestNumberSave)
 #include "tst_number_save.moc"

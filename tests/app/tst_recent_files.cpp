@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "TestMain.h"
 #include "AppFixture.h"
 #include "framework/RecentFileList.h"
 #include "platform/FileNames.h"
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecentFiles)
+KIVREL_TEST_MAIN(TestRecentFiles)
 #include "tst_recent_files.moc"

@@ -4,12 +4,13 @@
 #include <QStatusTipEvent>
 
 #include "AppFixture.h"
+#include "Deadline.h"
 #include "PseudoTerminalLine.h"
+#include "TestMain.h"
 #include "acquisition/PortNames.h"
 
 namespace {
 
-constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
 
 void showPrompt(CMainFrame* frame, const QString& prompt)
 {
@@ -133,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSerialLine)
+KIVREL_TEST_MAIN(TestSerialLine)
 #include "tst_serial_line.moc"

@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QXmlStreamReader>
 
+#include "TestMain.h"
 #include "AppFixture.h"
 #include "platform/ShellRegistration.h"
 
@@ -341,5 +342,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShellRegistration)
+KIVREL_TEST_MAIN(TestShellRegistration)
 #include "tst_shell_registration.moc"

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "TestMain.h"
 #include "AppFixture.h"
 #include "acquisition/FramingText.h"
 #include "acquisition/PortNames.h"
@@ -499,5 +500,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+KIVREL_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "TestMain.h"
 #include "AppFixture.h"
 #include "acquisition/LineRecorder.h"
 #include "acquisition/LineTiming.h"
@@ -290,5 +291,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTraceDialogs)
+KIVREL_TEST_MAIN(TestTraceDialogs)
 #include "tst_trace_dialogs.moc"

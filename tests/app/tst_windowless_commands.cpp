@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+#include "TestMain.h"
+
 namespace {
 
 struct Run {
@@ -388,5 +390,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowlessCommands)
+KIVREL_TEST_MAIN(TestWindowlessCommands)
 #include "tst_windowless_commands.moc"

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "TestMain.h"
 #include "CaptureFixture.h"
 #include "acquisition/SampleStore.h"
 #include "framework/AfxIds.h"
@@ -323,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCaptureLoad)
+KIVREL_TEST_MAIN(TestCaptureLoad)
 #include "tst_capture_load.moc"

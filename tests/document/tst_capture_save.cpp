@@ -6,6 +6,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "TestMain.h"
 #include "CaptureFixture.h"
 #include "acquisition/SampleStore.h"
 #include "framework/AfxIds.h"
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCaptureSave)
+KIVREL_TEST_MAIN(TestCaptureSave)
 #include "tst_capture_save.moc"

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "TestMain.h"
+
 namespace e2e {
 
 // Why the test program's X server is not there; empty when it runs.
@@ -18,10 +20,9 @@ bool displayToolsMissing();
 // and ends both again, whatever the outcome.
 int exec(int argc, char** argv, const std::function<std::unique_ptr<QObject>()>& makeTest);
 
-#define KIVREL_E2E_MAIN(TestClass)                                                           \
-    int main(int argc, char** argv)                                                          \
-    {                                                                                        \
-        return e2e::exec(argc, argv, [] { return std::unique_ptr<QObject>(new TestClass); }); \
-    }
+#define KIVREL_E2E_MAIN(TestClass)                                                                      \
+    KIVREL_TEST_REGISTER_RUN(TestClass, testmain::Application::None, [](int argc, char** argv) {       \
+        return e2e::exec(argc, argv, [] { return std::unique_ptr<QObject>(new TestClass); });         \
+    })
 
 }  // namespace e2e

@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include "E2eHarness.h"
+#include "FileContents.h"
 #include "PseudoTerminal.h"
 #include "StatusBar.h"
 
@@ -15,11 +16,6 @@ using namespace e2e;
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The samples a WAV recording's header counts, or -1 while the file is not a whole recording of
 // the line's format: RIFF length 36 + data (+1 pad when odd), 8-bit mono PCM at 960 frames a second.

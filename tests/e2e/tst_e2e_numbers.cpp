@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "E2eHarness.h"
+#include "FileContents.h"
 #include "PseudoTerminal.h"
 
 using namespace e2e;
@@ -22,11 +23,6 @@ namespace {
 
 constexpr QRgb kChannel2 = 0x0072B2;  // the second channel's blue
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The view's columns first..last (plot columns) each show colour at row y.
 QString rowMismatch(const QImage& view, int first, int last, int y, QRgb colour)

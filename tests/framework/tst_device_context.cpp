@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "TestMain.h"
 #include "framework/DC.h"
 #include "framework/DevicePixels.h"
 
@@ -118,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeviceContext)
+KIVREL_TEST_MAIN(TestDeviceContext)
 #include "tst_device_context.moc"

@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestMain.h"
 #include "framework/AppServices.h"
 #include "framework/Document.h"
 #include "framework/DocumentObserver.h"
@@ -105,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocumentAlone)
+KIVREL_TEST_GUILESS_MAIN(TestDocumentAlone)
 #include "tst_document_alone.moc"

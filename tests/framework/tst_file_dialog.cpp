@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "TestMain.h"
 #include "framework/FileDialog.h"
 
 class TestFileDialog : public QObject {
@@ -51,5 +52,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileDialog)
+KIVREL_TEST_MAIN(TestFileDialog)
 #include "tst_file_dialog.moc"

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "TestMain.h"
 #include "framework/LineRasterizer.h"
 
 namespace {
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLineRasterizer)
+KIVREL_TEST_MAIN(TestLineRasterizer)
 #include "tst_line_rasterizer.moc"

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include "TestMain.h"
 #include "platform/FileNames.h"
 
 class TestFileNames : public QObject {
@@ -73,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileNames)
+KIVREL_TEST_MAIN(TestFileNames)
 #include "tst_file_names.moc"

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include "TestMain.h"
 #include "platform/LargePageImage.h"
 
 class TestLargePageImage : public QObject {
@@ -59,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLargePageImage)
+KIVREL_TEST_GUILESS_MAIN(TestLargePageImage)
 #include "tst_large_page_image.moc"

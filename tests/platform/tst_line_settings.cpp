@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "TestMain.h"
 #include "PseudoTerminal.h"
 #include "platform/LineSettings.h"
 #include "platform/SerialLine.h"
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLineSettings)
+KIVREL_TEST_GUILESS_MAIN(TestLineSettings)
 #include "tst_line_settings.moc"

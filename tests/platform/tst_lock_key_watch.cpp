@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QtTest>
 
+#include "TestMain.h"
 #include "platform/LockKeyWatch.h"
 #include "platform/LockKeysFromKeyEvents.h"
 
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLockKeyWatch)
+KIVREL_TEST_MAIN(TestLockKeyWatch)
 #include "tst_lock_key_watch.moc"

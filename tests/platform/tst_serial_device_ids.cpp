@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "TestMain.h"
 #include "platform/SerialDeviceIds.h"
 
 class TestSerialDeviceIds : public QObject {
@@ -41,5 +42,5 @@ private slots:
     void noFolderNoNames() { QVERIFY(platform::serialDeviceIds(QStringLiteral("/nonexistent/serial/by-id")).isEmpty()); }
 };
 
-QTEST_MAIN(TestSerialDeviceIds)
+KIVREL_TEST_MAIN(TestSerialDeviceIds)
 #include "tst_serial_device_ids.moc"

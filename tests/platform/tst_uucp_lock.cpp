@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "TestMain.h"
 #include "PseudoTerminal.h"
 #include "platform/SerialLine.h"
 #include "platform/UucpLock.h"
@@ -304,5 +305,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUucpLock)
+KIVREL_TEST_GUILESS_MAIN(TestUucpLock)
 #include "tst_uucp_lock.moc"

@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "TestMain.h"
+
 class TestDesktopFiles : public QObject {
     Q_OBJECT
 
@@ -41,5 +43,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktopFiles)
+KIVREL_TEST_MAIN(TestDesktopFiles)
 #include "tst_desktop_files.moc"

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestMain.h"
 #include "document/KivrelDoc.h"
 
 class TestFileType : public QObject {
@@ -57,5 +58,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileType)
+KIVREL_TEST_MAIN(TestFileType)
 #include "tst_file_type.moc"

@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "TestMain.h"
 #include "framework/ToolbarIcon.h"
 #include "res/AppIcon.h"
 #include "res/ToolbarImages.h"
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImages)
+KIVREL_TEST_MAIN(TestImages)
 #include "tst_images.moc"

@@ -15,6 +15,9 @@
 #include "view/DrawingResources.h"
 #include "view/KivrelView.h"
 
+// The worked example's client area.
+inline const CRect kClient{0, 0, 800, 600};
+
 // Counts the paints that reach the view's window.
 class PaintCounter : public QObject {
 public:

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "TestMain.h"
 #include "ViewTestSupport.h"
 #include "view/DrawingResources.h"
 
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackBuffer)
+KIVREL_TEST_MAIN(TestBackBuffer)
 #include "tst_back_buffer.moc"

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "TestMain.h"
 #include "ViewTestSupport.h"
 #include "view/PlotLayout.h"
 
@@ -58,5 +59,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFreeze)
+KIVREL_TEST_MAIN(TestFreeze)
 #include "tst_freeze.moc"

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "TestMain.h"
 #include "ViewTestSupport.h"
 
 namespace {
@@ -155,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIncrementalPaint)
+KIVREL_TEST_MAIN(TestIncrementalPaint)
 #include "tst_incremental_paint.moc"

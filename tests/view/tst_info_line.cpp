@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "TestMain.h"
 #include "acquisition/FramingText.h"
 #include "view/ByteRateMeter.h"
 #include "view/InfoLine.h"
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInfoLine)
+KIVREL_TEST_GUILESS_MAIN(TestInfoLine)
 #include "tst_info_line.moc"

@@ -5,13 +5,14 @@
 
 #include <memory>
 
+#include "Deadline.h"
 #include "PseudoTerminalLine.h"
+#include "TestMain.h"
 #include "ViewTestSupport.h"
 #include "acquisition/PortNames.h"
 
 namespace {
 
-constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
 
 QByteArray Pattern(int size, int seed)
 {
@@ -105,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLineDrain)
+KIVREL_TEST_MAIN(TestLineDrain)
 #include "tst_line_drain.moc"

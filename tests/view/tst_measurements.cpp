@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "TestMain.h"
 #include "acquisition/SampleHistory.h"
 #include "view/Measurements.h"
 #include "view/QuantityText.h"
@@ -159,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMeasurements)
+KIVREL_TEST_GUILESS_MAIN(TestMeasurements)
 #include "tst_measurements.moc"

@@ -12,6 +12,9 @@
 #include <limits>
 #include <random>
 
+#include "NumberGap.h"
+#include "TestMain.h"
+#include "TraceStrokeRows.h"
 #include "ViewTestSupport.h"
 #include "acquisition/ChannelHistory.h"
 #include "acquisition/PortNames.h"
@@ -19,11 +22,6 @@
 #include "view/VerticalScale.h"
 
 namespace {
-
-const CRect kClient{0, 0, 800, 600};
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-TraceStroke Stroke(int top, int bottom) { return {top, bottom, true}; }
 
 void AppendRows(ChannelHistory& numbers, int count, double a, double b)
 {
@@ -45,7 +43,6 @@ QImage LabelPixels(const QString& text, int height)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(TraceStroke)
 Q_DECLARE_METATYPE(VerticalRange)
 
 class TestNumbersPicture : public QObject {
@@ -289,5 +286,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNumbersPicture)
+KIVREL_TEST_MAIN(TestNumbersPicture)
 #include "tst_numbers_picture.moc"

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "NumberGap.h"
+#include "TestMain.h"
 #include "acquisition/ChannelHistory.h"
 #include "view/InfoLine.h"
 #include "view/Measurements.h"
@@ -12,7 +14,6 @@
 #include "view/StatusMessage.h"
 
 namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 class TestNumbersText : public QObject {
@@ -119,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNumbersText)
+KIVREL_TEST_GUILESS_MAIN(TestNumbersText)
 #include "tst_numbers_text.moc"

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "TestMain.h"
 #include "ViewTestSupport.h"
 #include "view/PlotLayout.h"
 
@@ -421,5 +422,5 @@ private slots:
 };
 
 
-QTEST_MAIN(TestPlotDrawing)
+KIVREL_TEST_MAIN(TestPlotDrawing)
 #include "tst_plot_drawing.moc"

@@ -4,14 +4,15 @@
 #include <functional>
 #include <memory>
 
+#include "Deadline.h"
 #include "PseudoTerminalLine.h"
+#include "TestMain.h"
 #include "ViewTestSupport.h"
 #include "acquisition/PortNames.h"
 #include "acquisition/PortPoll.h"
 
 namespace {
 
-constexpr int kDeadlineMs = 15000;  // generous: the machine may be busy
 
 const QString VIEW_TEXT = QStringLiteral("SCAN RS232 COM1 and draw it");
 
@@ -314,5 +315,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPoll)
+KIVREL_TEST_MAIN(TestPoll)
 #include "tst_poll.moc"

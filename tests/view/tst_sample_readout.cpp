@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "TestMain.h"
 #include "acquisition/LineRecorder.h"
 #include "view/SampleReadout.h"
 #include "view/StatusMessage.h"
@@ -140,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleReadout)
+KIVREL_TEST_GUILESS_MAIN(TestSampleReadout)
 #include "tst_sample_readout.moc"

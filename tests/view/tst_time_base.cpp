@@ -9,6 +9,8 @@
 #include <QtTest>
 #include <random>
 
+#include "TestMain.h"
+#include "TraceStrokeRows.h"
 #include "ViewTestSupport.h"
 #include "acquisition/SampleHistory.h"
 #include "view/DrawingResources.h"
@@ -16,7 +18,6 @@
 
 namespace {
 
-const CRect kClient{0, 0, 800, 600};
 constexpr int Y_FF = 78;
 constexpr int Y_80 = 308;
 constexpr int Y_7F = 310;
@@ -29,13 +30,11 @@ SampleHistory HistoryOf(const std::vector<unsigned char>& samples)
     return history;
 }
 
-TraceStroke Stroke(int top, int bottom) { return {top, bottom, true}; }
 
 ColumnPeak Peak(float v) { return {v, v, v, true}; }
 
 }  // namespace
 
-Q_DECLARE_METATYPE(TraceStroke)
 Q_DECLARE_METATYPE(std::vector<TraceStroke>)
 Q_DECLARE_METATYPE(std::vector<ColumnPeak>)
 
@@ -252,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTimeBase)
+KIVREL_TEST_MAIN(TestTimeBase)
 #include "tst_time_base.moc"

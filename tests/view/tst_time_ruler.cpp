@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "TestMain.h"
 #include "view/TimeRuler.h"
 
 class TestTimeRuler : public QObject {
@@ -58,5 +59,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTimeRuler)
+KIVREL_TEST_GUILESS_MAIN(TestTimeRuler)
 #include "tst_time_ruler.moc"

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include "TestMain.h"
 #include "view/TraceSettingsText.h"
 
 class TestTraceSettingsText : public QObject {
@@ -96,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTraceSettingsText)
+KIVREL_TEST_MAIN(TestTraceSettingsText)
 #include "tst_trace_settings_text.moc"

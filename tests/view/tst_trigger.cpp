@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <vector>
 
+#include "TestMain.h"
 #include "acquisition/SampleSeries.h"
 #include "view/EdgeDetector.h"
 #include "view/Trigger.h"
@@ -397,5 +398,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTrigger)
+KIVREL_TEST_GUILESS_MAIN(TestTrigger)
 #include "tst_trigger.moc"
