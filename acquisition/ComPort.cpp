@@ -1,6 +1,7 @@
 #include "acquisition/ComPort.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -43,7 +44,15 @@ void CloseAllPorts()
         line->close();
 }
 
-CComPort::CComPort() : m_hPort{INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE}, m_phCurrent(nullptr), m_rxBuffer{} {}
+CComPort::CComPort()
+    : CComPort([] { return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count()); })
+{
+}
+
+CComPort::CComPort(Clock clock)
+    : m_hPort{INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE}, m_phCurrent(nullptr), m_rxBuffer{}, m_clock(std::move(clock))
+{
+}
 
 CComPort::~CComPort()
 {
@@ -69,13 +78,13 @@ bool CComPort::OpenPort(int nPort)
     const bool held = line->open();
     m_status[CurrentSlot()] = line->status();
     if (!held) {
-        m_retryClock[CurrentSlot()].start();
+        m_triedAt[CurrentSlot()] = m_clock();
         return false;
     }
     *m_phCurrent = line.get();
     openPorts().push_back(std::move(line));
     // A connection under way is tried again on the same clock once it fails.
-    m_retryClock[CurrentSlot()].start();
+    m_triedAt[CurrentSlot()] = m_clock();
     return m_status[CurrentSlot()].fault == LineFault::None;
 }
 
@@ -87,7 +96,7 @@ void CComPort::ClosePort(int nPort)
         releaseLine(line);
         *m_phCurrent = INVALID_HANDLE_VALUE;
     }
-    m_retryClock[slot].invalidate();
+    m_triedAt[slot].reset();
     m_status[slot] = {};
 }
 
@@ -114,13 +123,14 @@ void CComPort::RetryOpen(int nPort)
 {
     SelectSlot(nPort);
     const HANDLE line = *m_phCurrent;
-    QElapsedTimer& clock = m_retryClock[CurrentSlot()];
-    // An empty slot whose clock never started was never asked to open.
-    if (line ? line->isOpen() : !clock.isValid())
+    std::optional<qint64>& triedAt = m_triedAt[CurrentSlot()];
+    // An empty slot that was never tried was never asked to open.
+    if (line ? line->isOpen() : !triedAt)
         return;
-    if (clock.isValid() && clock.elapsed() < RETRY_INTERVAL_MS)
+    const qint64 now = m_clock();
+    if (triedAt && now - *triedAt < RETRY_INTERVAL_MS)
         return;
-    clock.start();
+    triedAt = now;
     if (line)
         line->retry();
     else
@@ -136,7 +146,7 @@ int CComPort::ReadAvailable(unsigned char** ppData, int nPort)
     const qint64 got = line->read(m_rxBuffer, MAX_READ);
     // A line that broke is tried again a whole interval from now.
     if (got < 0)
-        m_retryClock[CurrentSlot()].start();
+        m_triedAt[CurrentSlot()] = m_clock();
     if (got <= 0)
         return 0;
     m_rxBuffer[got] = 0;

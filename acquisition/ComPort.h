@@ -2,8 +2,9 @@
 // CComPort: a receive-only serial reader with two port slots. A port's line is a device, or
 // tcp://HOST:PORT or rfc2217://HOST:PORT (a serial line served over the network).
 
-#include <QElapsedTimer>
+#include <QtGlobal>
 #include <functional>
+#include <optional>
 
 #include "acquisition/Line.h"
 #include "framework/Wnd.h"
@@ -13,7 +14,12 @@ inline const HANDLE INVALID_HANDLE_VALUE = nullptr;
 
 class CComPort : public CWnd {
 public:
+    // Milliseconds on a monotonic clock, read to know when a retry is due.
+    using Clock = std::function<qint64()>;
+
     CComPort();
+    // A port whose retries follow clock instead of the system's: tests need not wait them out.
+    explicit CComPort(Clock clock);
     // Lets go of its lines as ClosePort does.
     ~CComPort() override;
 
@@ -61,7 +67,8 @@ private:
     HANDLE m_hPort[2];
     HANDLE* m_phCurrent;
     unsigned char m_rxBuffer[MAX_READ + 1];
-    QElapsedTimer m_retryClock[2];  // since the last failed open or retry, or the line broke
+    Clock m_clock;
+    std::optional<qint64> m_triedAt[2];  // the last failed open or retry, or when the line broke
     LineStatus m_status[2];         // while the slot holds no line: why its open failed
 };
 

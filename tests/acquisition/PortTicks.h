@@ -5,8 +5,17 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QtTest>
+#include <memory>
 
 #include "acquisition/ComPort.h"
+
+// A clock for a port under test that moves on a whole retry interval each time it is read, so every
+// tick's retry is due at once: a test need not wait half a second for each.
+inline CComPort::Clock RetryAtEveryTick()
+{
+    auto now = std::make_shared<qint64>(0);
+    return [now] { return *now += CComPort::RETRY_INTERVAL_MS; };
+}
 
 inline int tick(CComPort& port, unsigned char** data)
 {

@@ -516,6 +516,27 @@ private slots:
         QCOMPARE(port.ReadAvailable(&data, 0), -1);  // slot 0 was never opened
     }
 
+    // A port that did not open tries again once a retry interval has passed since its last try,
+    // not before, however often it is asked.
+    void retriesOnceAnIntervalHasPassed()
+    {
+        const QString link = m_dir.filePath("ttyLATE");
+        QFile::remove(link);
+        SetPortDevice("COM1", link);
+        qint64 now = 1000;
+        CComPort port([&now] { return now; });
+        QVERIFY(!port.OpenPort(0));
+        QVERIFY(QFile::link(path(*m_pty), link));  // plugged in just after the first try
+
+        unsigned char* data = nullptr;
+        now = 1499;
+        QCOMPARE(tick(port, &data), -1);
+        QCOMPARE(port.GetLineStatus(0).fault, LineFault::NotFound);
+        now = 1500;
+        QCOMPARE(tick(port, &data), 0);
+        QVERIFY(port.HoldsPort(0));
+    }
+
     void vanishedDeviceStaysIdle()
     {
         CComPort port;
@@ -557,21 +578,19 @@ private slots:
             QVERIFY(QFile::link(path(*m_pty), device));
         }
         SetPortDevice("COM1", device);
-        CComPort port;
+        CComPort port(RetryAtEveryTick());
         QVERIFY(port.OpenPort(0));
         m_pty->close();
         QVERIFY(waitUntilGone(port));
         QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): %2").arg(device, cause));
 
-        // Retries run every half second: several pass while the number is somebody else's.
+        // Several retries pass while the number is somebody else's.
         std::unique_ptr<PseudoTerminal> next = terminalAt(slave);
         QVERIFY2(next, "the terminal's number never came free again");
         QVERIFY(send(*next, "mine"));
         unsigned char* data = nullptr;
-        for (int i = 0; i < 30; ++i) {
-            QTest::qWait(50);
+        for (int i = 0; i < 3; ++i)
             QCOMPARE(tick(port, &data), 0);
-        }
         QCOMPARE(next->pendingOnSlave(), 4);
         QCOMPARE(port.GetLineStatus(0).fault, throughLink ? LineFault::Disconnected : LineFault::TerminalClosed);
     }
@@ -584,7 +603,7 @@ private slots:
         const QString link = m_dir.filePath("ttyKIVREL");
         QFile::remove(link);
         SetPortDevice("COM1", link);
-        CComPort port;
+        CComPort port(RetryAtEveryTick());
         QVERIFY(!port.OpenPort(0));
         QCOMPARE(port.GetLineStatus(0).fault, LineFault::NotFound);
         QVERIFY(QFile::link(path(*m_pty), link));
@@ -634,7 +653,7 @@ private slots:
         QVERIFY(QFile::link(path(*m_pty), link));
 
         std::unique_ptr<OtherHolder> other;
-        auto ours = std::make_unique<CComPort>();
+        auto ours = std::make_unique<CComPort>(RetryAtEveryTick());
         if (holder >= 0) {
             other = std::make_unique<OtherHolder>(OtherHolder::Kind(holder), m_pty->slavePath(), holderThroughLink ? linkName : QString());
             QVERIFY(other->held());
@@ -644,17 +663,15 @@ private slots:
         }
         const QString device = throughLink ? link : path(*m_pty);
         SetPortDevice("COM1", device);
-        CComPort port;
+        CComPort port(RetryAtEveryTick());
         QVERIFY(!port.OpenPort(0));
         QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): in use by another program").arg(device));
 
         // Retries run while it is held; not a byte is taken from the holder.
         QVERIFY(m_pty->write("held"));
         unsigned char* data = nullptr;
-        for (int i = 0; i < 12; ++i) {
-            QTest::qWait(50);
+        for (int i = 0; i < 3; ++i)
             QCOMPARE(tick(port, &data), -1);
-        }
         QCOMPARE(port.GetLineStatus(0).fault, LineFault::InUse);
         if (holder == OtherHolder::ExclusiveFlock)
             QCOMPARE(other->drain(), QByteArray("held"));
@@ -680,7 +697,7 @@ private slots:
     void closePortLetsGoAtOnce()
     {
         QFETCH(bool, destroyed);
-        auto port = std::make_unique<CComPort>();
+        auto port = std::make_unique<CComPort>(RetryAtEveryTick());
         QVERIFY(port->OpenPort(0));
         if (destroyed)
             port.reset();
@@ -703,10 +720,8 @@ private slots:
 
         unsigned char* data = nullptr;
         QVERIFY(m_pty->write("after"));
-        for (int i = 0; i < 12; ++i) {
-            QTest::qWait(50);
+        for (int i = 0; i < 3; ++i)
             QCOMPARE(tick(*port, &data), -1);
-        }
         QVERIFY(!port->HoldsPort(0));
         QVERIFY(port->OpenPort(0));  // purges what came while it was let go, as any open does
         QVERIFY(m_pty->write("again"));
@@ -719,7 +734,7 @@ private slots:
     void goneDeviceIsLetGoUnread()
     {
         const QByteArray lock = ownLockPath(*m_pty);
-        CComPort port;
+        CComPort port(RetryAtEveryTick());
         QVERIFY(port.OpenPort(0));
         QVERIFY(lock.isEmpty() || QFile::exists(QString::fromLocal8Bit(lock)));
         const std::string slave = m_pty->slavePath();
@@ -975,15 +990,13 @@ private slots:
         QVERIFY2(stranger, "the terminal's number never came free again");
 
         SetPortDevice("COM1", link);
-        CComPort port;
+        CComPort port(RetryAtEveryTick());
         QVERIFY(!port.OpenPort(0));
         QCOMPARE(DescribeLine(port.GetLineStatus(0)), QStringLiteral("COM1 (%1): stale link - its pseudo-terminal is gone").arg(link));
         QVERIFY(send(*stranger, "theirs"));
         unsigned char* data = nullptr;
-        for (int i = 0; i < 12; ++i) {
-            QTest::qWait(50);
+        for (int i = 0; i < 3; ++i)
             QCOMPARE(tick(port, &data), -1);
-        }
         QCOMPARE(stranger->pendingOnSlave(), 6);
 
         // The link made anew for a terminal of its own is taken up.

@@ -23,6 +23,17 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Whether a process of the machine runs program (a detached run of it, say).
+bool running(const QString& program)
+{
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(program.toLocal8Bit()))
+            return true;
+    }
+    return false;
+}
+
 bool writeFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -324,8 +335,9 @@ private slots:
         } else {
             QCOMPARE(contentOf(log), oneRun);
         }
-        // Nothing left to run after it.
-        QTest::qWait(1000);
+        // Nothing left to run after it: what start-up queued has run, and no run is under way.
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!running(tool), 20000);
         QCOMPARE(contentOf(log), oneRun);
     }
 

@@ -2,6 +2,7 @@
 // the program's window is seen in weston's window and xdotool's keys reach it through the
 // compositor, as a user's would.
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -55,16 +56,22 @@ class TestE2eWayland : public ProgramTest {
     Q_OBJECT
 
     ChildProcess m_weston;
+    QTemporaryDir m_westonFolder;  // its log
     QString m_westonWindow;
     QString m_socketPath;
 
     // Weston on the test's X server, its socket in the test's runtime folder, with no settings
-    // of the user's. Answers why it did not come up, or an empty string.
+    // of the user's: started by the first test that needs it and kept for the others, each of
+    // which runs the program anew on it. Answers why it did not come up, or an empty string.
     QString startCompositor()
     {
+        if (!m_westonWindow.isEmpty()) {
+            activate(m_westonWindow);
+            return {};
+        }
         const QString socket = QStringLiteral("kivrel-e2e-wayland");
         m_socketPath = qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + socket;
-        const QString log = QDir(m_kivrel->folder()).filePath(QStringLiteral("weston.log"));
+        const QString log = m_westonFolder.filePath(QStringLiteral("weston.log"));
         ChildOptions options;
         options.logPath = log.toStdString();
         const std::vector<std::string> argv{"weston", "--no-config", "--backend=x11-backend.so", "--use-pixman",
@@ -80,6 +87,8 @@ class TestE2eWayland : public ProgramTest {
             return !m_westonWindow.isEmpty() && QFileInfo::exists(m_socketPath);
         });
         if (!up) {
+            m_westonWindow.clear();
+            m_weston.stop();
             QFile file(log);
             file.open(QIODevice::ReadOnly);
             return QStringLiteral("weston did not come up: %1").arg(QString::fromLocal8Bit(file.readAll()));
@@ -112,6 +121,8 @@ class TestE2eWayland : public ProgramTest {
     }
 
 private slots:
+    void cleanupTestCase() { m_weston.stop(); }
+
     // Whatever the line's state, the window comes up maximized and stays up: a message that
     // does not fit the first width must not make the window resize itself while maximized,
     // which the compositor ends the program for.
@@ -128,7 +139,6 @@ private slots:
         QFETCH(QString, line);
         if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
             QSKIP("weston is not installed (tools/install-deps.sh --tests)");
-        const auto stopCompositor = qScopeGuard([&] { m_weston.stop(); });
         const QString problem = startCompositor();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
@@ -182,7 +192,6 @@ private slots:
         QFETCH(bool, relativeName);
         if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
             QSKIP("weston is not installed (tools/install-deps.sh --tests)");
-        const auto stopCompositor = qScopeGuard([&] { m_weston.stop(); });
         const QString problem = startCompositor();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
