@@ -11,7 +11,7 @@ constexpr unsigned char CONTROL_DTR_ON = 8, CONTROL_RTS_ON = 11;
 constexpr unsigned char PURGE_RECEIVE_BUFFER = 1;
 
 // SET-PARITY's values are 1 none, 2 odd, 3 even, 4 mark, 5 space.
-constexpr char PARITY_LETTERS[] = "?NOEMS";
+constexpr char RFC2217_PARITY_LETTERS[] = "?NOEMS";
 
 unsigned char parityValue(platform::Parity parity)
 {
@@ -242,7 +242,7 @@ QString TelnetComPort::framingInForce() const
     const auto inForce = [this](Setting setting) { return m_answered[setting] >= 0 ? m_answered[setting] : int(m_asked[setting]); };
     const int dataSize = inForce(DataSize), parity = inForce(Parity), stopSize = inForce(StopSize);
     QString text = dataSize >= 5 && dataSize <= 8 ? QString::number(dataSize) : QStringLiteral("?");
-    text += QLatin1Char(parity >= 1 && parity <= 5 ? PARITY_LETTERS[parity] : '?');
+    text += QLatin1Char(parity >= 1 && parity <= 5 ? RFC2217_PARITY_LETTERS[parity] : '?');
     // SET-STOPSIZE's 3 is one and a half.
     text += stopSize == 1 || stopSize == 2 ? QString::number(stopSize) : stopSize == 3 ? QStringLiteral("1.5") : QStringLiteral("?");
     switch (inForce(Flow)) {

@@ -23,8 +23,6 @@
 
 namespace {
 
-CKivrelView* kivrelView(const CFrameWnd* frame) { return dynamic_cast<CKivrelView*>(frame->GetActiveView()); }
-
 bool com1TakesNumbers() { return IsNumberFormat(SampleFormatForPortName(QStringLiteral("COM1")).format); }
 
 // Asks where a new file of the given kind goes; an empty path when the user cancelled.
@@ -45,7 +43,7 @@ QString askSavePath(QWidget* parent, const QString& title, const QString& filter
 
 void CMainFrame::OnLineConnect()
 {
-    CKivrelView* view = kivrelView(this);
+    CKivrelView* view = KivrelView();
     if (!view)
         return;
     if (view->IsConnected())
@@ -56,7 +54,7 @@ void CMainFrame::OnLineConnect()
 
 void CMainFrame::OnUpdateLineConnect(CCmdUI* pCmdUI)
 {
-    const CKivrelView* view = kivrelView(this);
+    const CKivrelView* view = KivrelView();
     pCmdUI->Enable(view != nullptr);
     pCmdUI->SetText(view && !view->IsConnected() ? QStringLiteral("&Connect\tCtrl+D") : QStringLiteral("&Disconnect\tCtrl+D"));
 }
@@ -81,7 +79,7 @@ void CMainFrame::OnLineRecord()
         else
             recorder.Start(path, Com1Timing().WavFrameRate(), now);
     }
-    if (CKivrelView* view = kivrelView(this))
+    if (CKivrelView* view = KivrelView())
         view->ShowStatus();
 }
 
@@ -93,7 +91,7 @@ void CMainFrame::OnUpdateLineRecord(CCmdUI* pCmdUI)
 
 void CMainFrame::OnLineExport()
 {
-    CKivrelView* view = kivrelView(this);
+    CKivrelView* view = KivrelView();
     if (!view)
         return;
     const QString path = askSavePath(GetSafeWidget(), QStringLiteral("Export Samples"), QStringLiteral("CSV or WAV Files (*.csv *.wav)"),

@@ -73,6 +73,8 @@ int CMainFrame::OnCreate(CREATESTRUCT* lpCreateStruct)
     return 0;
 }
 
+CKivrelView* CMainFrame::KivrelView() const { return dynamic_cast<CKivrelView*>(GetActiveView()); }
+
 void CMainFrame::OpenMenuBarOnF10()
 {
     // The desktops' key for the menu bar; a key of the window, not a command of the program.
@@ -114,7 +116,7 @@ void CMainFrame::TakeLine(const QString& line, qint32 baudRate, const platform::
     SetPortSampleFormat(port, format);
     // A recording's header holds one rate: at another, it goes on in the next numbered file.
     LineRecording().ContinueAt(Com1Timing().WavFrameRate(), QDeadlineTimer::current().deadline());
-    if (auto* view = dynamic_cast<CKivrelView*>(GetActiveView()))
+    if (auto* view = KivrelView())
         view->ChangeLine();
     // Kept as the port names it, as --port keeps what it was given.
     const auto settings = AfxGetApp()->OpenSettings();

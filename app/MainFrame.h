@@ -6,6 +6,8 @@
 #include "acquisition/SampleFormat.h"
 #include "platform/SerialFraming.h"
 
+class CKivrelView;
+
 extern const UINT g_indicators[4];
 
 class CMainFrame : public CFrameWnd {
@@ -58,6 +60,8 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The view the commands act on, if it is there.
+    CKivrelView* KivrelView() const;
     void OpenMenuBarOnF10();
     void ChooseLineOnStateDoubleClick();
     void TakeLine(const QString& line, qint32 baudRate, const platform::SerialFraming& framing, const SampleFormatSettings& format);

@@ -20,8 +20,6 @@
 
 namespace {
 
-CKivrelView* kivrelView(const CFrameWnd* frame) { return dynamic_cast<CKivrelView*>(frame->GetActiveView()); }
-
 bool linesBringNumbers() { return IsNumberFormat(SampleFormatForPortName(QStringLiteral("COM1")).format); }
 
 // The channels a trigger can watch: none for bytes; else those the line brought, or will bring.
@@ -41,87 +39,87 @@ QStringList channelLabels()
 
 void CMainFrame::OnTraceFreeze()
 {
-    if (CKivrelView* view = kivrelView(this))
+    if (CKivrelView* view = KivrelView())
         view->SetFrozen(!view->IsFrozen());
 }
 
 void CMainFrame::OnUpdateTraceFreeze(CCmdUI* pCmdUI)
 {
-    const CKivrelView* view = kivrelView(this);
+    const CKivrelView* view = KivrelView();
     pCmdUI->Enable(view != nullptr);
     pCmdUI->SetCheck(view && view->IsFrozen() ? 1 : 0);
 }
 
 void CMainFrame::OnTraceZoomIn()
 {
-    if (CKivrelView* view = kivrelView(this))
+    if (CKivrelView* view = KivrelView())
         view->ZoomIn();
 }
 
 void CMainFrame::OnUpdateTraceZoomIn(CCmdUI* pCmdUI)
 {
-    const CKivrelView* view = kivrelView(this);
+    const CKivrelView* view = KivrelView();
     pCmdUI->Enable(view && view->GetZoom().level > Zoom::IN_MOST);
 }
 
 void CMainFrame::OnTraceZoomOut()
 {
-    if (CKivrelView* view = kivrelView(this))
+    if (CKivrelView* view = KivrelView())
         view->ZoomOut();
 }
 
 void CMainFrame::OnUpdateTraceZoomOut(CCmdUI* pCmdUI)
 {
-    const CKivrelView* view = kivrelView(this);
+    const CKivrelView* view = KivrelView();
     pCmdUI->Enable(view && view->GetZoom().level < Zoom::OUT_MOST);
 }
 
 void CMainFrame::OnTraceActualSize()
 {
-    if (CKivrelView* view = kivrelView(this))
+    if (CKivrelView* view = KivrelView())
         view->ActualSize();
 }
 
-void CMainFrame::OnUpdateTraceActualSize(CCmdUI* pCmdUI) { pCmdUI->Enable(kivrelView(this) != nullptr); }
+void CMainFrame::OnUpdateTraceActualSize(CCmdUI* pCmdUI) { pCmdUI->Enable(KivrelView() != nullptr); }
 
 void CMainFrame::OnTraceTrigger()
 {
-    CKivrelView* view = kivrelView(this);
+    CKivrelView* view = KivrelView();
     if (!view)
         return;
     auto* dialog = new CTriggerDialog(view->Trigger(), channelLabels(), GetMainWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::accepted, dialog, [this, dialog] {
         // The view may have gone while the dialog was open.
-        if (CKivrelView* shown = kivrelView(this))
+        if (CKivrelView* shown = KivrelView())
             shown->SetTrigger(dialog->Settings());
     });
     dialog->open();
 }
 
-void CMainFrame::OnUpdateTraceTrigger(CCmdUI* pCmdUI) { pCmdUI->Enable(kivrelView(this) != nullptr); }
+void CMainFrame::OnUpdateTraceTrigger(CCmdUI* pCmdUI) { pCmdUI->Enable(KivrelView() != nullptr); }
 
 void CMainFrame::OnTraceArm()
 {
-    if (CKivrelView* view = kivrelView(this); view && view->Trigger().mode == TriggerMode::Single)
+    if (CKivrelView* view = KivrelView(); view && view->Trigger().mode == TriggerMode::Single)
         view->ArmTrigger();
 }
 
 void CMainFrame::OnUpdateTraceArm(CCmdUI* pCmdUI)
 {
-    const CKivrelView* view = kivrelView(this);
+    const CKivrelView* view = KivrelView();
     pCmdUI->Enable(view && view->Trigger().mode == TriggerMode::Single);
 }
 
 void CMainFrame::OnTraceMeasurements()
 {
-    if (CKivrelView* view = kivrelView(this))
+    if (CKivrelView* view = KivrelView())
         view->ShowMeasurements(!view->MeasurementsShown());
 }
 
 void CMainFrame::OnUpdateTraceMeasurements(CCmdUI* pCmdUI)
 {
-    const CKivrelView* view = kivrelView(this);
+    const CKivrelView* view = KivrelView();
     pCmdUI->Enable(view != nullptr);
     pCmdUI->SetCheck(view && view->MeasurementsShown() ? 1 : 0);
 }
@@ -141,34 +139,34 @@ void CMainFrame::TakeSampleRate(double samplesPerSecond)
     SetPortSampleRate(QStringLiteral("COM1"), samplesPerSecond);
     // A recording's header holds one rate: at another, it goes on in the next numbered file.
     LineRecording().ContinueAt(Com1Timing().WavFrameRate(), QDeadlineTimer::current().deadline());
-    if (CKivrelView* view = kivrelView(this))
+    if (CKivrelView* view = KivrelView())
         view->TimingChanged();
     RememberSampleRate(*AfxGetApp()->OpenSettings(), samplesPerSecond);
 }
 
 void CMainFrame::OnTraceVerticalRange()
 {
-    CKivrelView* view = kivrelView(this);
+    CKivrelView* view = KivrelView();
     if (!view || !linesBringNumbers())
         return;
     auto* dialog = new CVerticalRangeDialog(view->FixedVerticalRange(), view->ShownVerticalRange(), GetMainWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::accepted, dialog, [this, dialog] {
-        if (CKivrelView* shown = kivrelView(this))
+        if (CKivrelView* shown = KivrelView())
             shown->SetVerticalRange(dialog->Range());
     });
     dialog->open();
 }
 
 // Bytes are drawn on their own fixed scale.
-void CMainFrame::OnUpdateTraceVerticalRange(CCmdUI* pCmdUI) { pCmdUI->Enable(kivrelView(this) && linesBringNumbers()); }
+void CMainFrame::OnUpdateTraceVerticalRange(CCmdUI* pCmdUI) { pCmdUI->Enable(KivrelView() && linesBringNumbers()); }
 
 void CMainFrame::OnTraceSkipByte()
 {
     if (BinaryValueSize(SampleFormatForPortName(QStringLiteral("COM1")).format) == 0)
         return;
     LineDecoder().SkipByte();
-    if (CKivrelView* view = kivrelView(this))
+    if (CKivrelView* view = KivrelView())
         view->UpdatePicture();
 }
 

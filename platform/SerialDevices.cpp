@@ -8,11 +8,11 @@
 #include <QSerialPortInfo>
 #include <algorithm>
 
+#include "platform/LinkLimit.h"
+
 namespace platform {
 
 namespace {
-
-constexpr int MAX_LINKS = 40;  // as the kernel follows at most
 
 qint64 changeTime(const timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; }
 

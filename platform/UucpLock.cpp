@@ -14,11 +14,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/LinkLimit.h"
+
 namespace platform {
 
 namespace {
 
-constexpr int MAX_LINKS = 40;         // as the kernel follows at most
 constexpr int MAX_LOCK_SIZE = 128;    // the longest format ("pid name user") is far shorter
 constexpr time_t WRITING_GRACE_S = 10;  // a lock naming no PID may be one still being written
 constexpr qint32 PID_LIMIT = 1 << 22;     // the kernel's highest PID
