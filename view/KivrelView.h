@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "acquisition/ComPort.h"
-#include "framework/DC.h"
 #include "framework/View.h"
+#include "framework/gdi/DC.h"
 #include "view/FrozenPicture.h"
 #include "view/LineState.h"
 #include "view/ByteRateMeter.h"

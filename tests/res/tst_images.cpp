@@ -3,7 +3,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "framework/ToolbarIcon.h"
+#include "framework/gdi/ToolbarIcon.h"
 #include "res/AppIcon.h"
 #include "res/ToolbarImages.h"
 

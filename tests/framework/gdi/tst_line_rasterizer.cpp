@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "framework/LineRasterizer.h"
+#include "framework/gdi/LineRasterizer.h"
 
 namespace {
 

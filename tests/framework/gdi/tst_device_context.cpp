@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "framework/DC.h"
-#include "framework/DevicePixels.h"
+#include "framework/gdi/DC.h"
+#include "framework/gdi/DevicePixels.h"
 
 namespace {
 
