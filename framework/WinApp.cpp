@@ -1,23 +1,20 @@
 #include "framework/WinApp.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
 #include "framework/AfxIds.h"
+#include "framework/AppSettings.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
 #include "framework/FileException.h"
 #include "framework/FrameWnd.h"
 #include "framework/ProfileFile.h"
-#include "framework/RecentFileList.h"
-#include "framework/Resources.h"
+#include "framework/ShellFileTypes.h"
 #include "framework/Strings.h"
 #include "platform/EndSignals.h"
 #include "platform/FileNames.h"
@@ -26,10 +23,6 @@
 namespace {
 CWinApp* g_pApp = nullptr;
 constexpr int SHELL_OPEN_RETRY_MS = 250;
-// A recent-file entry takes at most this share of the screen's width.
-constexpr int MRU_SCREEN_WIDTH_DIVISOR = 2;
-const char* const kSettingsGroup = "Settings";
-const char* const kPreviewPages = "PreviewPages";
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWinApp, CAppServices)
@@ -74,70 +67,32 @@ std::unique_ptr<QSettings> CWinApp::OpenSettings() const
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 {
-    m_nMaxMRU = int(nMaxMRU);
     auto settings = OpenSettings();
-    m_recentFiles = AfxReadRecentFiles(*settings, m_nMaxMRU);
-    m_nNumPreviewPages = settings->value(QStringLiteral("%1/%2").arg(kSettingsGroup, kPreviewPages), 0).toInt();
+    m_recentFileMenu.Load(*settings, int(nMaxMRU));
+    m_nNumPreviewPages = AfxReadPreviewPages(*settings);
 }
 
 void CWinApp::SaveStdProfileSettings()
 {
     auto settings = OpenSettings();
-    WriteRecentFiles(*settings);
-    if (m_nNumPreviewPages != 0)
-        settings->setValue(QStringLiteral("%1/%2").arg(kSettingsGroup, kPreviewPages), m_nNumPreviewPages);
-}
-
-void CWinApp::WriteRecentFiles(QSettings& settings) const
-{
-    if (m_nMaxMRU > 0)
-        AfxWriteRecentFiles(settings, m_recentFiles);
+    m_recentFileMenu.Save(*settings);
+    AfxWritePreviewPages(*settings, m_nNumPreviewPages);
 }
 
 void CWinApp::RecentFilesChanged()
 {
     // Written at once, so that neither a crash nor a power cut loses an entry.
     if (m_bSaveSettingsOnExit)
-        WriteRecentFiles(*OpenSettings());
+        m_recentFileMenu.Save(*OpenSettings());
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templates.emplace_back(pTemplate); }
 
-platform::ShellTypeInfo CWinApp::ShellTypeInfo() const
-{
-    platform::ShellTypeInfo info;
-    CDocTemplate* tmpl = GetDocTemplate();
-    if (!tmpl)
-        return info;
-    tmpl->GetDocString(info.displayName, CDocTemplate::fileNewName);
-    tmpl->GetDocString(info.typeId, CDocTemplate::regFileTypeId);
-    tmpl->GetDocString(info.typeName, CDocTemplate::regFileTypeName);
-    tmpl->GetDocString(info.extension, CDocTemplate::filterExt);
-    info.appName = m_pszAppName;
-    info.programPath = QCoreApplication::applicationFilePath();
-    if (const AfxResourceSet* res = AfxFindResources(tmpl->GetResourceID())) {
-        const QIcon icon = res->icon ? res->icon() : QIcon();
-        for (const QSize& size : icon.availableSizes())
-            info.icons << icon.pixmap(size, 1.0).toImage();
-        info.magic = res->documentMagic;
-        info.keywords = QString::fromUtf8(res->shellKeywords);
-    }
-    return info;
-}
+platform::ShellTypeInfo CWinApp::ShellTypeInfo() const { return AfxShellTypeInfo(GetDocTemplate(), m_pszAppName); }
 
-void CWinApp::RegisterShellFileTypes(BOOL)
-{
-    const platform::ShellTypeInfo info = ShellTypeInfo();
-    if (!info.typeId.isEmpty())
-        platform::registerShellFileTypes(info, platform::userDataHome());
-}
+void CWinApp::RegisterShellFileTypes(BOOL) { AfxRegisterShellFileTypes(ShellTypeInfo()); }
 
-void CWinApp::UnregisterShellFileTypes()
-{
-    const platform::ShellTypeInfo info = ShellTypeInfo();
-    if (!info.typeId.isEmpty())
-        platform::unregisterShellFileTypes(info, platform::userDataHome());
-}
+void CWinApp::UnregisterShellFileTypes() { AfxUnregisterShellFileTypes(ShellTypeInfo()); }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 {
@@ -260,11 +215,7 @@ CDocument* CWinApp::OpenDocumentFile(const QString& lpszFileName)
 
 void CWinApp::AddToRecentFileList(const QString& lpszPathName)
 {
-    if (m_nMaxMRU <= 0)
-        return;
-    const QStringList before = m_recentFiles;
-    AfxAddRecentFile(m_recentFiles, lpszPathName, m_nMaxMRU);
-    if (m_recentFiles != before)
+    if (m_recentFileMenu.Add(lpszPathName))
         RecentFilesChanged();
 }
 
@@ -283,37 +234,14 @@ void CWinApp::OnFileOpen()
 
 void CWinApp::OnOpenRecentFile(UINT nID)
 {
-    const int index = int(nID - ID_FILE_MRU_FILE1);
-    if (index < 0 || index >= m_recentFiles.size())
-        return;
-    const QString path = m_recentFiles[index];
-    if (!OpenDocumentFile(path) && m_recentFiles.removeAll(path) > 0)
+    if (m_recentFileMenu.Open(nID, *this))
         RecentFilesChanged();
 }
 
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
 {
-    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
-    if (!frame)
-        return;
-    const QFontMetrics metrics(QApplication::font("QMenu"));
-    const QScreen* screen = frame->GetSafeWidget()->screen();
-    const int maxWidth = (screen ? screen->availableGeometry().width() : 640) / MRU_SCREEN_WIDTH_DIVISOR;
-    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE16; ++id) {
-        QAction* action = frame->GetCommandAction(id);
-        const int index = int(id - ID_FILE_MRU_FILE1);
-        if (index < m_recentFiles.size()) {
-            action->setText(AfxRecentFileMenuText(index, m_recentFiles[index], metrics, maxWidth));
-            action->setVisible(true);
-            action->setEnabled(true);
-        } else if (id == ID_FILE_MRU_FILE1) {
-            action->setText(action->property("afxMenuText").toString());
-            action->setVisible(true);
-        } else {
-            action->setVisible(false);
-        }
-    }
-    pCmdUI->Enable(!m_recentFiles.isEmpty());
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        m_recentFileMenu.UpdateMenu(*frame, pCmdUI);
 }
 
 void CWinApp::OnAppExit()

@@ -9,6 +9,7 @@
 
 #include "framework/AppServices.h"
 #include "framework/CommandLineInfo.h"
+#include "framework/RecentFileMenu.h"
 #include "platform/ShellOpenChannel.h"
 #include "platform/ShellRegistration.h"
 
@@ -48,7 +49,7 @@ public:
     // The one way a file is opened: dialog, recent files, command line, drops, the shell.
     CDocument* OpenDocumentFile(const QString& lpszFileName) override;
     void AddToRecentFileList(const QString& lpszPathName) override;
-    const QStringList& RecentFiles() const { return m_recentFiles; }
+    const QStringList& RecentFiles() const { return m_recentFileMenu.Files(); }
 
     void OnFileNew();
     void OnFileOpen();
@@ -83,9 +84,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
-    QStringList m_recentFiles;
-    int m_nMaxMRU = 0;
-    void WriteRecentFiles(QSettings& settings) const;
+    CRecentFileMenu m_recentFileMenu;
     void RecentFilesChanged();
     bool m_bShellOpen = false;
     std::unique_ptr<platform::ShellOpenChannel> m_shellOpenChannel;
