@@ -208,13 +208,13 @@ void CKivrelView::SetFrozen(bool frozen)
     if (frozen == IsFrozen())
         return;
     if (frozen) {
-        m_frozen.Hold();
+        m_frozenSamples.Hold();
     } else {
         // Back to live: Single waits for its next edge.
         if (IsTriggerStopped())
             m_timeBase.ArmTrigger();
         m_timeBase.StopBrowsing();
-        m_frozen.Release();
+        m_frozenSamples.Release();
         Invalidate(FALSE);
     }
     UpdatePicture();
