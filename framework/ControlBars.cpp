@@ -6,7 +6,7 @@
 
 #include "framework/AfxIds.h"
 #include "framework/Resources.h"
-#include "framework/ToolbarIcon.h"
+#include "framework/gdi/ToolbarIcon.h"
 
 CControlBar::~CControlBar()
 {

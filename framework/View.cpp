@@ -5,6 +5,7 @@
 
 #include "framework/AfxIds.h"
 #include "framework/Document.h"
+#include "framework/PaintDC.h"
 
 const CRuntimeClass CView::classCView = {"CView", nullptr, &CObject::classCObject};
 

@@ -2,9 +2,9 @@
 // CView: the window that shows a document inside a frame. Paints go to OnDraw with the
 // window's context; nothing is erased before a paint.
 
-#include "framework/DC.h"
 #include "framework/DocumentObserver.h"
 #include "framework/Wnd.h"
+#include "framework/gdi/DC.h"
 
 class CDocument;
 class CFrameWnd;

@@ -1,35 +1,25 @@
 #include "framework/WinApp.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
-#include <QScreen>
-#include <QTimer>
 #include <cstdio>
-#include <cstdlib>
 
 #include "framework/AfxIds.h"
+#include "framework/AppSettings.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
 #include "framework/FileException.h"
 #include "framework/FrameWnd.h"
 #include "framework/ProfileFile.h"
-#include "framework/RecentFileList.h"
-#include "framework/Resources.h"
+#include "framework/ProgramEnd.h"
+#include "framework/ShellFileTypes.h"
 #include "framework/Strings.h"
-#include "platform/EndSignals.h"
 #include "platform/FileNames.h"
-#include "platform/WaylandConnectionLoss.h"
+#include "platform/ShellOpenChannel.h"
 
 namespace {
 CWinApp* g_pApp = nullptr;
-constexpr int SHELL_OPEN_RETRY_MS = 250;
-// A recent-file entry takes at most this share of the screen's width.
-constexpr int MRU_SCREEN_WIDTH_DIVISOR = 2;
-const char* const kSettingsGroup = "Settings";
-const char* const kPreviewPages = "PreviewPages";
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWinApp, CAppServices)
@@ -74,163 +64,59 @@ std::unique_ptr<QSettings> CWinApp::OpenSettings() const
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 {
-    m_nMaxMRU = int(nMaxMRU);
     auto settings = OpenSettings();
-    m_recentFiles = AfxReadRecentFiles(*settings, m_nMaxMRU);
-    m_nNumPreviewPages = settings->value(QStringLiteral("%1/%2").arg(kSettingsGroup, kPreviewPages), 0).toInt();
+    m_recentFileMenu.Load(*settings, int(nMaxMRU));
+    m_nNumPreviewPages = AfxReadPreviewPages(*settings);
 }
 
 void CWinApp::SaveStdProfileSettings()
 {
     auto settings = OpenSettings();
-    WriteRecentFiles(*settings);
-    if (m_nNumPreviewPages != 0)
-        settings->setValue(QStringLiteral("%1/%2").arg(kSettingsGroup, kPreviewPages), m_nNumPreviewPages);
-}
-
-void CWinApp::WriteRecentFiles(QSettings& settings) const
-{
-    if (m_nMaxMRU > 0)
-        AfxWriteRecentFiles(settings, m_recentFiles);
+    m_recentFileMenu.Save(*settings);
+    AfxWritePreviewPages(*settings, m_nNumPreviewPages);
 }
 
 void CWinApp::RecentFilesChanged()
 {
     // Written at once, so that neither a crash nor a power cut loses an entry.
     if (m_bSaveSettingsOnExit)
-        WriteRecentFiles(*OpenSettings());
+        m_recentFileMenu.Save(*OpenSettings());
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templates.emplace_back(pTemplate); }
 
-platform::ShellTypeInfo CWinApp::ShellTypeInfo() const
+platform::ShellTypeInfo CWinApp::ShellTypeInfo() const { return AfxShellTypeInfo(GetDocTemplate(), m_pszAppName); }
+
+void CWinApp::RegisterShellFileTypes(BOOL) { AfxRegisterShellFileTypes(ShellTypeInfo()); }
+
+void CWinApp::UnregisterShellFileTypes() { AfxUnregisterShellFileTypes(ShellTypeInfo()); }
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) { AfxParseCommandLine(m_arguments, rCmdInfo); }
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) { return m_shellCommands.Process(rCmdInfo); }
+
+void CWinApp::NewDocument()
 {
-    platform::ShellTypeInfo info;
-    CDocTemplate* tmpl = GetDocTemplate();
-    if (!tmpl)
-        return info;
-    tmpl->GetDocString(info.displayName, CDocTemplate::fileNewName);
-    tmpl->GetDocString(info.typeId, CDocTemplate::regFileTypeId);
-    tmpl->GetDocString(info.typeName, CDocTemplate::regFileTypeName);
-    tmpl->GetDocString(info.extension, CDocTemplate::filterExt);
-    info.appName = m_pszAppName;
-    info.programPath = QCoreApplication::applicationFilePath();
-    if (const AfxResourceSet* res = AfxFindResources(tmpl->GetResourceID())) {
-        const QIcon icon = res->icon ? res->icon() : QIcon();
-        for (const QSize& size : icon.availableSizes())
-            info.icons << icon.pixmap(size, 1.0).toImage();
-        info.magic = res->documentMagic;
-        info.keywords = QString::fromUtf8(res->shellKeywords);
-    }
-    return info;
+    if (!OnCmdMsg(ID_FILE_NEW, CmdCode::Command))
+        OnFileNew();
 }
 
-void CWinApp::RegisterShellFileTypes(BOOL)
+void CWinApp::StartHidden() { m_nCmdShow = SW_HIDE; }
+
+void CWinApp::CommandDone(bool bSaveSettings)
 {
-    const platform::ShellTypeInfo info = ShellTypeInfo();
-    if (!info.typeId.isEmpty())
-        platform::registerShellFileTypes(info, platform::userDataHome());
+    if (!bSaveSettings)
+        m_bSaveSettingsOnExit = false;
+    m_nExitCodeOnInitFailure = 0;
 }
 
-void CWinApp::UnregisterShellFileTypes()
+void CWinApp::Unregister()
 {
-    const platform::ShellTypeInfo info = ShellTypeInfo();
-    if (!info.typeId.isEmpty())
-        platform::unregisterShellFileTypes(info, platform::userDataHome());
-}
-
-void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
-{
-    for (int i = 0; i < m_arguments.size(); ++i) {
-        const QString& arg = m_arguments[i];
-        const bool flag = arg.startsWith(QLatin1Char('-')) && arg.size() > 1;
-        rCmdInfo.ParseParam(flag ? arg.mid(1) : arg, flag, i == m_arguments.size() - 1);
-    }
+    UnregisterShellFileTypes();
+    AfxRemoveProfile(m_pszAppName, m_pszRegistryKey);
 }
 
 QString CWinApp::ShellOpenChannelName() const { return platform::shellOpenChannelName(m_pszAppName, OpenSettings()->fileName()); }
-
-bool CWinApp::ListenForShellOpen()
-{
-    if (!m_bShellOpen)
-        return false;
-    if (m_shellOpenChannel)
-        return true;
-    m_shellOpenChannel = std::make_unique<platform::ShellOpenChannel>(ShellOpenChannelName());
-    if (!m_shellOpenChannel->listen([this](const QString& path) { OnShellOpen(path); })) {
-        m_shellOpenChannel.reset();
-        return false;
-    }
-    return true;
-}
-
-void CWinApp::OnShellOpen(const QString& path)
-{
-    // Not inside a dialog or message box of ours, and not before the window exists: wait.
-    if (QApplication::activeModalWidget() || !m_pMainWnd) {
-        QTimer::singleShot(SHELL_OPEN_RETRY_MS, qApp, [this, path] { OnShellOpen(path); });
-        return;
-    }
-    if (QWidget* window = m_pMainWnd->GetSafeWidget()) {
-        window->raise();
-        window->activateWindow();
-    }
-    OpenDocumentFile(path);
-}
-
-BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
-{
-    const BOOL result = CarryOutShellCommand(rCmdInfo);
-    if (result)
-        ListenForShellOpen();
-    else
-        m_shellOpenChannel.reset();
-    return result;
-}
-
-BOOL CWinApp::CarryOutShellCommand(CCommandLineInfo& rCmdInfo)
-{
-    switch (rCmdInfo.m_nShellCommand) {
-    case CCommandLineInfo::FileDDE:
-        // A shell open request: the instance already running takes the file, if there is one.
-        // Claiming the channel first means one of several starts at once becomes that instance.
-        if (!rCmdInfo.m_strFileName.isEmpty()) {
-            const QString path = platform::absolutePath(rCmdInfo.m_strFileName);
-            if (m_bShellOpen && !ListenForShellOpen() && platform::ShellOpenChannel::forward(ShellOpenChannelName(), path)) {
-                m_bSaveSettingsOnExit = false;
-                m_nExitCodeOnInitFailure = 0;
-                return FALSE;
-            }
-            return OpenDocumentFile(path) != nullptr;
-        }
-        [[fallthrough]];
-    case CCommandLineInfo::FileNew:
-        if (!OnCmdMsg(ID_FILE_NEW, CmdCode::Command))
-            OnFileNew();
-        return m_pMainWnd != nullptr;
-    case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
-    case CCommandLineInfo::FilePrint:
-    case CCommandLineInfo::FilePrintTo:
-        m_nCmdShow = SW_HIDE;
-        if (OpenDocumentFile(rCmdInfo.m_strFileName)) {
-            if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
-                frame->OnCmdMsg(ID_FILE_PRINT_DIRECT, CmdCode::Command);
-            m_nExitCodeOnInitFailure = 0;
-        }
-        return FALSE;
-    case CCommandLineInfo::AppUnregister: {
-        UnregisterShellFileTypes();
-        AfxRemoveProfile(m_pszAppName, m_pszRegistryKey);
-        m_bSaveSettingsOnExit = false;
-        m_nExitCodeOnInitFailure = 0;
-        if (!rCmdInfo.m_bRunEmbedded)
-            AfxMessageBox(AFX_IDP_UNREG_DONE);
-        return FALSE;
-    }
-    }
-    return TRUE;
-}
 
 CDocument* CWinApp::OpenDocumentFile(const QString& lpszFileName)
 {
@@ -260,11 +146,7 @@ CDocument* CWinApp::OpenDocumentFile(const QString& lpszFileName)
 
 void CWinApp::AddToRecentFileList(const QString& lpszPathName)
 {
-    if (m_nMaxMRU <= 0)
-        return;
-    const QStringList before = m_recentFiles;
-    AfxAddRecentFile(m_recentFiles, lpszPathName, m_nMaxMRU);
-    if (m_recentFiles != before)
+    if (m_recentFileMenu.Add(lpszPathName))
         RecentFilesChanged();
 }
 
@@ -283,51 +165,22 @@ void CWinApp::OnFileOpen()
 
 void CWinApp::OnOpenRecentFile(UINT nID)
 {
-    const int index = int(nID - ID_FILE_MRU_FILE1);
-    if (index < 0 || index >= m_recentFiles.size())
-        return;
-    const QString path = m_recentFiles[index];
-    if (!OpenDocumentFile(path) && m_recentFiles.removeAll(path) > 0)
+    if (m_recentFileMenu.Open(nID, *this))
         RecentFilesChanged();
 }
 
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
 {
-    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
-    if (!frame)
-        return;
-    const QFontMetrics metrics(QApplication::font("QMenu"));
-    const QScreen* screen = frame->GetSafeWidget()->screen();
-    const int maxWidth = (screen ? screen->availableGeometry().width() : 640) / MRU_SCREEN_WIDTH_DIVISOR;
-    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE16; ++id) {
-        QAction* action = frame->GetCommandAction(id);
-        const int index = int(id - ID_FILE_MRU_FILE1);
-        if (index < m_recentFiles.size()) {
-            action->setText(AfxRecentFileMenuText(index, m_recentFiles[index], metrics, maxWidth));
-            action->setVisible(true);
-            action->setEnabled(true);
-        } else if (id == ID_FILE_MRU_FILE1) {
-            action->setText(action->property("afxMenuText").toString());
-            action->setVisible(true);
-        } else {
-            action->setVisible(false);
-        }
-    }
-    pCmdUI->Enable(!m_recentFiles.isEmpty());
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        m_recentFileMenu.UpdateMenu(*frame, pCmdUI);
 }
 
-void CWinApp::OnAppExit()
-{
-    if (m_pMainWnd && m_pMainWnd->GetSafeWidget())
-        m_pMainWnd->GetSafeWidget()->close();
-}
+void CWinApp::OnAppExit() { AfxCloseMainWindow(m_pMainWnd); }
 
 void CWinApp::OnEndSignal()
 {
     m_bEndRequested = true;
-    OnAppExit();
-    // Also ends the loop of a message box or dialog that is up, and the main loop without a window.
-    QCoreApplication::exit(0);
+    AfxEndOnSignal(m_pMainWnd);
 }
 
 int CWinApp::DoMessageBox(const QString& prompt, UINT nType, UINT)
@@ -377,29 +230,11 @@ int CWinApp::TakeCmdShow(const CWnd* pFrame)
 
 void CWinApp::DestroyMainWindow()
 {
-    m_shellOpenChannel.reset();
+    m_shellCommands.StopShellOpen();
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
     m_templates.clear();
 }
-
-namespace {
-
-// The connection to the display broke while the message loop runs: Qt calls exit() for X11, and
-// ends the process itself for Wayland right after its warning. The windows cannot be torn down
-// without the display, so the application ends its instance (settings written, what it holds
-// let go) and the process ends here, before static destruction reaches the windows.
-void endWithoutWindows()
-{
-    CWinApp* app = AfxGetApp();
-    if (!app || !app->m_bRunning)
-        return;
-    app->m_bRunning = false;
-    app->ExitInstance();
-    std::_Exit(EXIT_FAILURE);
-}
-
-}  // namespace
 
 int AfxWinMain(int argc, char** argv)
 {
@@ -416,14 +251,10 @@ int AfxWinMain(int argc, char** argv)
     app->m_arguments = platform::decodeArguments(argc, argv);
 
     int result = 0;
-    const platform::EndSignals endSignals([app] { app->OnEndSignal(); });
-    const platform::WaylandConnectionLoss waylandLoss(endWithoutWindows);
+    CProgramEnd programEnd([app] { app->OnEndSignal(); }, [app] { app->ExitInstance(); });
     if (app->InitInstance()) {
-        if (!app->m_bEndRequested) {
-            app->m_bRunning = std::atexit(endWithoutWindows) == 0;
-            result = app->Run();
-            app->m_bRunning = false;
-        }
+        if (!app->m_bEndRequested)
+            result = programEnd.RunLoop([app] { return app->Run(); });
     } else {
         result = app->m_nExitCodeOnInitFailure;
     }

@@ -9,7 +9,8 @@
 
 #include "framework/AppServices.h"
 #include "framework/CommandLineInfo.h"
-#include "platform/ShellOpenChannel.h"
+#include "framework/RecentFileMenu.h"
+#include "framework/ShellCommands.h"
 #include "platform/ShellRegistration.h"
 
 class QApplication;
@@ -17,7 +18,7 @@ class CWnd;
 class CDocument;
 class CDocTemplate;
 
-class CWinApp : public CAppServices {
+class CWinApp : public CAppServices, public CShellCommandHost {
 public:
     explicit CWinApp(const char* lpszAppName = nullptr);
     ~CWinApp() override;
@@ -36,7 +37,7 @@ public:
     void AddDocTemplate(CDocTemplate* pTemplate);
     CDocTemplate* GetDocTemplate() const { return m_templates.empty() ? nullptr : m_templates.front().get(); }
     // Lets the desktop's open requests reach this instance once its window exists.
-    void EnableShellOpen() { m_bShellOpen = true; }
+    void EnableShellOpen() { m_shellCommands.EnableShellOpen(); }
     void RegisterShellFileTypes(BOOL bCompat = FALSE);
     void UnregisterShellFileTypes();
     platform::ShellTypeInfo ShellTypeInfo() const;
@@ -48,7 +49,7 @@ public:
     // The one way a file is opened: dialog, recent files, command line, drops, the shell.
     CDocument* OpenDocumentFile(const QString& lpszFileName) override;
     void AddToRecentFileList(const QString& lpszPathName) override;
-    const QStringList& RecentFiles() const { return m_recentFiles; }
+    const QStringList& RecentFiles() const { return m_recentFileMenu.Files(); }
 
     void OnFileNew();
     void OnFileOpen();
@@ -74,7 +75,6 @@ public:
     // The exit code when InitInstance answers false: a failed start, unless the command was done.
     int m_nExitCodeOnInitFailure = 1;
     bool m_bEndRequested = false;  // an end signal came: the message loop is not to run
-    bool m_bRunning = false;       // the message loop runs
 
     // Destroys the main window, then the templates with their documents (the end of a run).
     void DestroyMainWindow();
@@ -82,18 +82,17 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    std::vector<std::unique_ptr<CDocTemplate>> m_templates;
-    QStringList m_recentFiles;
-    int m_nMaxMRU = 0;
-    void WriteRecentFiles(QSettings& settings) const;
+    void NewDocument() override;
+    void StartHidden() override;
+    void CommandDone(bool bSaveSettings) override;
+    void Unregister() override;
+    QString ShellOpenChannelName() const override;
+
     void RecentFilesChanged();
-    bool m_bShellOpen = false;
-    std::unique_ptr<platform::ShellOpenChannel> m_shellOpenChannel;
-    QString ShellOpenChannelName() const;
-    // Answers whether this instance now takes the shell's open requests.
-    bool ListenForShellOpen();
-    void OnShellOpen(const QString& path);
-    BOOL CarryOutShellCommand(CCommandLineInfo& rCmdInfo);
+
+    std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+    CRecentFileMenu m_recentFileMenu;
+    CShellCommands m_shellCommands{*this, *this};
 };
 
 CWinApp* AfxGetApp();

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing resources the paint and the plot share, made once and reused by every paint.
 
-#include "framework/Gdi.h"
+#include "framework/gdi/Gdi.h"
 #include "view/PlotBackground.h"
 
 extern CBitmap g_bmpBackBuffer;

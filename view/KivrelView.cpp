@@ -208,13 +208,13 @@ void CKivrelView::SetFrozen(bool frozen)
     if (frozen == IsFrozen())
         return;
     if (frozen) {
-        m_frozen.Hold();
+        m_frozenSamples.Hold();
     } else {
         // Back to live: Single waits for its next edge.
         if (IsTriggerStopped())
             m_timeBase.ArmTrigger();
         m_timeBase.StopBrowsing();
-        m_frozen.Release();
+        m_frozenSamples.Release();
         Invalidate(FALSE);
     }
     UpdatePicture();
@@ -253,7 +253,7 @@ void CKivrelView::ShowReadout(std::optional<QPoint> pointer)
         // The ring says its own position, as it always has.
         if (const std::optional<int> index = SampleIndexAt(client, pointer->x(), pointer->y()))
             lines << SampleReadoutText(*index, ShownSamples().values[*index], timing);
-    } else if (pointer && pointer->y() >= client.top + 10 && pointer->y() <= client.bottom - 10) {
+    } else if (pointer && pointer->y() >= client.top + PLOT_MARGIN && pointer->y() <= client.bottom - PLOT_MARGIN) {
         if (const std::optional<std::pair<qint64, qint64>> samples = SamplesAtColumn(pointer->x())) {
             const SampleHistory& history = ShownHistory();
             if (ShowsNumbers()) {

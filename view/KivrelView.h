@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "acquisition/ComPort.h"
-#include "framework/DC.h"
 #include "framework/View.h"
-#include "view/FrozenPicture.h"
+#include "framework/gdi/DC.h"
+#include "view/FrozenSamples.h"
 #include "view/LineState.h"
 #include "view/ByteRateMeter.h"
 #include "view/PlotDecor.h"
@@ -69,9 +69,9 @@ public:
     // Holds the picture still while the line is read on (the store and a recording take every
     // byte); released, the picture is the store as it is now.
     void SetFrozen(bool frozen);
-    bool IsFrozen() const { return m_frozen.IsHeld(); }
+    bool IsFrozen() const { return m_frozenSamples.IsHeld(); }
     // What the picture shows: the held copy while frozen, the store otherwise.
-    TraceSamples ShownSamples() const { return m_frozen.Samples(); }
+    TraceSamples ShownSamples() const { return m_frozenSamples.Samples(); }
     // Says the line's state, the freeze and the recording where the message pane says "Ready".
     void ShowStatus();
 
@@ -103,13 +103,13 @@ public:
     // repaints the columns and marks that changed.
     void UpdatePicture();
     // The samples the time-base views show: the held copy while frozen, the history otherwise.
-    const SampleHistory& ShownHistory() const { return m_frozen.History(); }
+    const SampleHistory& ShownHistory() const { return m_frozenSamples.History(); }
 
     // Whether COM1's format is one of numbers and no capture file (bytes) is on screen: the
     // picture then draws a trace a channel over a decimal vertical range, read from the numbers
     // (the held copy while frozen).
     bool ShowsNumbers() const;
-    const ChannelHistory& ShownNumbers() const { return m_frozen.Numbers(); }
+    const ChannelHistory& ShownNumbers() const { return m_frozenSamples.Numbers(); }
     // The range set by the user (none: automatic), and the one the picture shows.
     void SetVerticalRange(std::optional<VerticalRange> range);
     const std::optional<VerticalRange>& FixedVerticalRange() const { return m_timeBase.FixedVerticalRange(); }
@@ -171,7 +171,7 @@ private:
     // such read, so many samples.
     int m_nUnpaintedFrom = 0;
     int m_nUnpainted = 0;
-    CFrozenPicture m_frozen;
+    CFrozenSamples m_frozenSamples;
     std::unique_ptr<CPointerWatch> m_pointerWatch;
     bool m_bReadoutShown = false;
     QString m_strStatus;

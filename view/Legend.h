@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "framework/DC.h"
+#include "framework/gdi/DC.h"
 #include "view/PlotLayout.h"
 
 struct LegendEntry {

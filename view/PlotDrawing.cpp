@@ -39,11 +39,11 @@ void DrawPlotBackground(CDC* pDC, const CRect& rcDraw, const PlotLayout& layout,
     pDC->SelectObject(&g_penFrame);
 
     // Frame.
-    pDC->MoveTo(L + 10, T + 10);
-    pDC->LineTo(R - 10, T + 10);
-    pDC->LineTo(R - 10, B - 10);
-    pDC->LineTo(L + 10, B - 10);
-    pDC->LineTo(L + 10, T + 10);
+    pDC->MoveTo(L + PLOT_MARGIN, T + PLOT_MARGIN);
+    pDC->LineTo(R - PLOT_MARGIN, T + PLOT_MARGIN);
+    pDC->LineTo(R - PLOT_MARGIN, B - PLOT_MARGIN);
+    pDC->LineTo(L + PLOT_MARGIN, B - PLOT_MARGIN);
+    pDC->LineTo(L + PLOT_MARGIN, T + PLOT_MARGIN);
 
     pDC->TextOut(L + 30, B - 30, QStringLiteral("Tamrell: Scan RS232 1 Byte"));
 

@@ -1,7 +1,7 @@
 #pragma once
 // The two layers of the plot's picture: everything that follows only the size, and the trace.
 
-#include "framework/DC.h"
+#include "framework/gdi/DC.h"
 #include "view/PlotDecor.h"
 #include "view/PlotLayout.h"
 #include "view/TraceSamples.h"

@@ -14,6 +14,9 @@ struct PlotLayout {
 
 PlotLayout ComputePlotLayout(const CRect& rcDraw);
 
+// Pixels between each edge of the drawing rectangle and the plot's frame.
+inline constexpr int PLOT_MARGIN = 10;
+
 // The trace point of sample i stands in column TRACE_LEFT + i.
 inline constexpr int TRACE_LEFT = 60;
 // Columns a trace segment can reach beyond those of its two points: the pen's width at most.

@@ -19,7 +19,7 @@ QString Seconds(qint64 index, const CLineTiming& timing)
 
 std::optional<int> SampleIndexAt(const CRect& rcDraw, int x, int y)
 {
-    if (y < rcDraw.top + 10 || y > rcDraw.bottom - 10)
+    if (y < rcDraw.top + PLOT_MARGIN || y > rcDraw.bottom - PLOT_MARGIN)
         return std::nullopt;
     const int index = x - TRACE_LEFT;
     if (index < 0 || index >= ComputePlotLayout(rcDraw).ringLength)

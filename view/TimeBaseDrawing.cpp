@@ -24,7 +24,8 @@ CBrush& Brush(COLORREF colour)
     return *brushes.back().second;
 }
 
-int Top(const CRect& rcDraw) { return rcDraw.top + 10; }
+// The frame's top edge.
+int Top(const CRect& rcDraw) { return rcDraw.top + PLOT_MARGIN; }
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "framework/DC.h"
+#include "framework/gdi/DC.h"
 #include "view/PlotLayout.h"
 #include "view/TimeRuler.h"
 #include "view/TraceFrame.h"

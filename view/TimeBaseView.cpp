@@ -32,7 +32,7 @@ void CKivrelView::UpdatePicture()
     InvalidateColumns(FollowTimeBase(layout));
     // Single's picture is held as Freeze holds one, so it can be looked through.
     if (!wasStopped && m_timeBase.TriggerStopped()) {
-        m_frozen.Hold();
+        m_frozenSamples.Hold();
         ShowStatus();
     }
     UpdateDecor();

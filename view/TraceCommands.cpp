@@ -16,7 +16,7 @@ void CKivrelView::SetTrigger(const TriggerSettings& settings)
     trigger.channel = std::clamp(trigger.channel, 0, MAX_CHANNELS - 1);
     // A picture held by Single lets go: the new trigger shows what it finds.
     if (IsTriggerStopped())
-        m_frozen.Release();
+        m_frozenSamples.Release();
     m_timeBase.SetTrigger(trigger, IsConnected());
     UpdatePicture();
     ShowStatus();
@@ -28,7 +28,7 @@ void CKivrelView::ArmTrigger()
         return;
     m_timeBase.ArmTrigger();
     m_timeBase.StopBrowsing();
-    m_frozen.Release();
+    m_frozenSamples.Release();
     UpdatePicture();
     ShowStatus();
 }

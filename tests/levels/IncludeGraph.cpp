@@ -11,10 +11,11 @@
 
 namespace {
 
-// Lowest first; folders on one level do not include each other.
+// The rooms, lowest first; rooms on one level do not include each other. A room is a top folder,
+// or a folder inside one that lies below the rest of it (the drawing layer under the framework).
 const QMap<QString, int> kLevels = {
-    {"platform", 0}, {"framework", 1}, {"acquisition", 2},
-    {"document", 3}, {"view", 3}, {"res", 3}, {"app", 4},
+    {"platform", 0}, {"framework/gdi", 1}, {"framework", 2}, {"acquisition", 3},
+    {"document", 4}, {"view", 4}, {"res", 4}, {"app", 5},
 };
 
 // Every ending a C++ source or header may have.
@@ -47,9 +48,14 @@ const QRegularExpression kGeneratedFile(R"(\.moc$|(^|/)(moc|ui)_[^/]+$)");
 
 bool allowedAboveSystem(const QString& header) { return kStandardHeaders.contains(header) || kQtHeader.match(header).hasMatch(); }
 
-QString folderOf(const QString& unit)
+// The deepest room that holds the file or unit; outside them, its top folder.
+QString roomOf(const QString& path)
 {
-    return unit.section('/', 0, 0);
+    QString room = path.section('/', 0, 0);
+    for (auto it = kLevels.cbegin(); it != kLevels.cend(); ++it)
+        if (path.startsWith(it.key() + '/') && it.key().size() > room.size())
+            room = it.key();
+    return room;
 }
 
 QString unitOf(const QString& path)
@@ -105,11 +111,11 @@ QStringList upwardIncludes(const IncludeGraph& graph)
 {
     QStringList found;
     for (auto it = graph.units.cbegin(); it != graph.units.cend(); ++it) {
-        const QString from = folderOf(it.key());
+        const QString from = roomOf(it.key());
         if (!kLevels.contains(from))
             continue;
         for (const QString& used : it.value()) {
-            const QString to = folderOf(used);
+            const QString to = roomOf(used);
             if (to == from)
                 continue;
             if (!kLevels.contains(to) || kLevels[to] >= kLevels[from])
@@ -197,8 +203,8 @@ QStringList systemHeadersAbovePlatform(const IncludeGraph& graph)
 {
     QStringList found;
     for (const QString& entry : graph.systemIncludes) {
-        const QString folder = entry.section('/', 0, 0);
-        if (kLevels.contains(folder) && folder != "platform")
+        const QString room = roomOf(entry.section(": ", 0, 0));
+        if (kLevels.contains(room) && room != "platform")
             found << entry;
     }
     found.sort();

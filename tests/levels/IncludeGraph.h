@@ -1,6 +1,7 @@
 #pragma once
 // The program's include graph read from its sources, and the rules of its levels checked on it:
-// each folder includes only its own files and those of the folders below it, no include circle
+// each room (a folder; framework/gdi is a room of its own below the rest of framework/) includes
+// only its own files and those of the rooms below it, no include circle
 // between any two units (a header with its source file is one unit), and above platform/ no header
 // but the tree's own, the C++ standard library's and Qt's.
 

@@ -1,5 +1,6 @@
 // The levels of the source tree: app over document, view and res, over acquisition, over
-// framework, over platform. A failure names the files, so the include can be taken back.
+// framework, over its drawing layer framework/gdi, over platform. A failure names the files, so
+// the include can be taken back.
 
 #include <QtTest>
 
@@ -36,7 +37,8 @@ private slots:
 
         const Files clean = {
             {"platform/Sys.h", "#include <unistd.h>\n"},
-            {"framework/Doc.h", "#include \"platform/Sys.h\"\n#include <QString>\n"},
+            {"framework/Doc.h", "#include \"platform/Sys.h\"\n#include <QString>\n#include \"framework/gdi/Pen.h\"\n"},
+            {"framework/gdi/Pen.h", "#include \"platform/Sys.h\"\n"},
             {"framework/Doc.cpp", "#include \"framework/Doc.h\"\n#include \"doc.moc\"\n"},
             {"view/View.cpp", "#include \"framework/Doc.h\"\n"},
             {"app/App.cpp", "#include \"view/View.h\"\n#include \"framework/Doc.h\"\n"},
@@ -50,6 +52,13 @@ private slots:
         QTest::newRow("framework reaches up to view")
             << up << QStringList{"framework/Doc -> view/View"}
             << QStringList{"framework/Doc -> view/View -> framework/Doc"} << QStringList();
+
+        // The drawing layer is a room below the rest of its folder.
+        Files gdiUp = clean;
+        gdiUp["framework/Wnd.h"] = "";
+        gdiUp["framework/gdi/Pen.cpp"] = "#include \"framework/gdi/Pen.h\"\n#include \"framework/Wnd.h\"\n";
+        QTest::newRow("gdi reaches up into framework") << gdiUp << QStringList{"framework/gdi/Pen -> framework/Wnd"}
+                                                       << QStringList() << QStringList();
 
         Files sideways = clean;
         sideways["view/View.h"] = "#include \"document/Capture.h\"\n";

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "TestMain.h"
-#include "framework/ToolbarIcon.h"
+#include "framework/gdi/ToolbarIcon.h"
 #include "res/AppIcon.h"
 #include "res/ToolbarImages.h"
 

@@ -1,11 +1,9 @@
-#include "framework/DC.h"
+#include "framework/gdi/DC.h"
 
-#include <QWidget>
 #include <algorithm>
 
-#include "framework/DevicePixels.h"
-#include "framework/LineRasterizer.h"
-#include "framework/Wnd.h"
+#include "framework/gdi/DevicePixels.h"
+#include "framework/gdi/LineRasterizer.h"
 
 namespace {
 
@@ -297,11 +295,4 @@ UINT CDC::SetTextAlign(UINT nFlags)
     const UINT previous = m_nTextAlign;
     m_nTextAlign = nFlags;  // left, top, no current-position update: the only alignment drawn
     return previous;
-}
-
-CPaintDC::CPaintDC(CWnd* pWnd, const CRect& rcPaint)
-{
-    m_bAttached = true;
-    BeginOn(pWnd->GetSafeWidget(), nullptr);
-    IntersectClipRect(&rcPaint);
 }

@@ -1,8 +1,8 @@
-#include "view/FrozenPicture.h"
+#include "view/FrozenSamples.h"
 
 #include "acquisition/SampleStore.h"
 
-void CFrozenPicture::Hold()
+void CFrozenSamples::Hold()
 {
     // The whole store: a wider window while frozen still draws what the store held then.
     m_values.assign(g_samples, g_samples + SAMPLE_CAPACITY);
@@ -11,7 +11,7 @@ void CFrozenPicture::Hold()
     m_numbers = ReceivedNumbers();
 }
 
-void CFrozenPicture::Release()
+void CFrozenSamples::Release()
 {
     m_values.clear();
     m_values.shrink_to_fit();
@@ -19,4 +19,4 @@ void CFrozenPicture::Release()
     m_numbers.reset();
 }
 
-TraceSamples CFrozenPicture::Samples() const { return IsHeld() ? TraceSamples{m_values.data(), m_writeIndex} : StoreSamples(); }
+TraceSamples CFrozenSamples::Samples() const { return IsHeld() ? TraceSamples{m_values.data(), m_writeIndex} : StoreSamples(); }

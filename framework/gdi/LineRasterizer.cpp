@@ -1,4 +1,4 @@
-#include "framework/LineRasterizer.h"
+#include "framework/gdi/LineRasterizer.h"
 
 #include <algorithm>
 #include <cmath>

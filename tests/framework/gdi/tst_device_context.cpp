@@ -1,8 +1,8 @@
 #include <QtTest>
 
 #include "TestMain.h"
-#include "framework/DC.h"
-#include "framework/DevicePixels.h"
+#include "framework/gdi/DC.h"
+#include "framework/gdi/DevicePixels.h"
 
 namespace {
 

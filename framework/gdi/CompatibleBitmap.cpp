@@ -1,8 +1,8 @@
 // A bitmap made for a context: apart from the pens and brushes, as it needs the context's device.
 
-#include "framework/DC.h"
-#include "framework/DevicePixels.h"
-#include "framework/Gdi.h"
+#include "framework/gdi/DC.h"
+#include "framework/gdi/DevicePixels.h"
+#include "framework/gdi/Gdi.h"
 #include "platform/LargePageImage.h"
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)

@@ -1,6 +1,6 @@
 #pragma once
 // CDC: a device context. A memory context draws into the bitmap selected into it; a paint
-// context (CPaintDC) draws into a window during its paint. Coordinates are logical pixels; a
+// context (PaintDC.h) draws into a window during its paint. Coordinates are logical pixels; a
 // device may have several device pixels to a logical one (a scaled screen), and the context
 // draws at the device's resolution.
 
@@ -9,11 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "framework/AfxTypes.h"
-#include "framework/Gdi.h"
+#include "framework/gdi/Gdi.h"
+#include "framework/gdi/GdiTypes.h"
 
 class QPaintDevice;
-class CWnd;
 
 class CDC {
 public:
@@ -90,11 +89,4 @@ private:
     int m_nBkMode = OPAQUE;
     UINT m_nTextAlign = 0;
     int m_nMapMode = MM_TEXT;
-};
-
-// The context of a window's paint, valid for the duration of one paint event.
-class CPaintDC : public CDC {
-public:
-    // rcPaint: the part of the window this paint must draw (the update region's bounds).
-    CPaintDC(CWnd* pWnd, const CRect& rcPaint);
 };

@@ -1,4 +1,4 @@
-#include "framework/DevicePixels.h"
+#include "framework/gdi/DevicePixels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <optional>
 
-#include "framework/AfxTypes.h"
+#include "framework/gdi/GdiTypes.h"
 
 class LineRasterizer {
 public:

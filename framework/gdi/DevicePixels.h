@@ -5,7 +5,7 @@
 
 #include <QtGlobal>
 
-#include "framework/AfxTypes.h"
+#include "framework/gdi/GdiTypes.h"
 
 class DevicePixels {
 public:

@@ -1,4 +1,4 @@
-#include "framework/ToolbarIcon.h"
+#include "framework/gdi/ToolbarIcon.h"
 
 #include <QApplication>
 #include <QIconEngine>

@@ -1,4 +1,4 @@
-#include "framework/Gdi.h"
+#include "framework/gdi/Gdi.h"
 
 BOOL CGdiObject::DeleteObject()
 {

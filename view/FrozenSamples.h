@@ -1,5 +1,5 @@
 #pragma once
-// The trace held still: a copy of the store (and of the numbers) as it was when the picture froze,
+// The samples held still: a copy of the store (and of the numbers) as it was when the trace froze,
 // drawn (and read under the pointer) in its place while the store goes on taking the line's bytes.
 
 #include <optional>
@@ -9,7 +9,7 @@
 #include "acquisition/SampleHistory.h"
 #include "view/TraceSamples.h"
 
-class CFrozenPicture {
+class CFrozenSamples {
 public:
     void Hold();
     void Release();

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "TestMain.h"
-#include "framework/LineRasterizer.h"
+#include "framework/gdi/LineRasterizer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "framework/AfxTypes.h"
+#include "framework/gdi/GdiTypes.h"
 
 class CDC;
 
