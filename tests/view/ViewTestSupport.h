@@ -135,7 +135,7 @@ inline QImage FullComposition(CKivrelView& view, QSize size)
         view.DrawPlot(&dc);
         g_rcDraw = saved;
     }
-    return bitmap.Image().copy();
+    return bitmap.Image();  // the image keeps its pixels when the bitmap goes
 }
 
 // What the window shows: the contents of its backing store, in the screen's pixels (a grab of
