@@ -22,6 +22,9 @@ LiveFigures figuresBetween(const KivrelRun& kivrel, const ThreadsSample& from, c
     figures.pooledWakeUps = activityBetween(from, to, "Thread (pooled)").wakeUpsPerSecond();
     figures.peakKb = statusKb(kivrel.process.pid(), "VmHWM");
     figures.rssKb = statusKb(kivrel.process.pid(), "VmRSS");
+    figures.anonKb = statusKb(kivrel.process.pid(), "RssAnon");
+    figures.fileKb = statusKb(kivrel.process.pid(), "RssFile");
+    figures.shmemKb = statusKb(kivrel.process.pid(), "RssShmem");
     figures.view = kivrel.view;
     return figures;
 }

@@ -19,6 +19,7 @@ struct LiveFigures {
     double pooledWakeUps = 0; // a second, the toolkit's pooled helper threads
     long peakKb = 0;
     long rssKb = 0;
+    long anonKb = 0, fileKb = 0, shmemKb = 0;  // of rssKb: anonymous, file pages, shared memory
     long long dropped = 0;    // bytes the program left unread so long that the line lost them
     Rect view;
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FastFeed.h"
+#include "FloorCost.h"
 #include "Latency.h"
 #include "LiveLoad.h"
 #include "ProcessFigures.h"
@@ -31,11 +32,6 @@
 using namespace bench;
 
 namespace {
-
-struct Program {
-    std::string label;
-    std::string path;
-};
 
 struct Options {
     std::vector<Program> programs;
@@ -50,6 +46,7 @@ struct Options {
     bool recordingOnly = false;
     bool timeBaseOnly = false;
     bool textLinesOnly = false;
+    std::string floor;  // --floor: the bare window measured beside the program
 };
 
 // A native-USB board's flow (500 000 bytes/s unless --fast-rate says otherwise), and what the
@@ -154,7 +151,7 @@ void fastFeedRows(const std::vector<FastFeedFigures>& fast, double bytesPerSecon
 void usage()
 {
     std::puts("usage: kivrel-bench-live [--program=LABEL=PATH]... [--seconds=N] [--trials=N] [--quiet-trials=N]\n"
-              "                         [--flow-trials=N] [--starts=N] [--recording | --time-base | --text-lines]\n"
+              "                         [--flow-trials=N] [--starts=N] [--recording | --time-base | --text-lines | --floor[=PATH]]\n"
               "                         [--fast-only | --start-only] [--fast-rate=BYTES_PER_SECOND]\n"
               "Runs kivrel maximized on Xvfb screens of 1920 x 1080 and 3840 x 2160 with openbox and prints a\n"
               "Markdown report: CPU share, wake-ups a second and peak memory with the port open and quiet, and\n"
@@ -171,7 +168,10 @@ void usage()
               "960 and 11520 bytes/s) and beside --trigger=normal,rising,0x80,50 (sines of 200 and 200.37 samples at\n"
               "960 bytes/s), 3 rounds turn about.\n"
               "--text-lines measures only the CPU share at 1920 x 1080 of text lines at 115200 baud (11520 bytes/s), \"123,456\" and eight\n"
-              "channels of sines, read with --format=text beside the same bytes as bytes, 3 rounds turn about.");
+              "channels of sines, read with --format=text beside the same bytes as bytes, 3 rounds turn about.\n"
+              "--floor measures only peak memory at 1920 x 1080 and 3840 x 2160 (quiet line and 960 bytes/s) and start\n"
+              "to first paint beside a bare window with the same menus, toolbar, status bar and one back buffer\n"
+              "(kivrel-floor, built beside this benchmark, or PATH), 3 rounds turn about.");
 }
 
 bool parse(int argc, char** argv, Options& options)
@@ -209,15 +209,24 @@ bool parse(int argc, char** argv, Options& options)
             options.timeBaseOnly = true;
         } else if (arg == "--text-lines") {
             options.textLinesOnly = true;
+        } else if (arg == "--floor") {
+            options.floor = KIVREL_FLOOR_PROGRAM;
+        } else if (arg.rfind("--floor=", 0) == 0 && arg.size() > std::strlen("--floor=")) {
+            options.floor = arg.substr(std::strlen("--floor="));
         } else {
             return false;
         }
     }
     if (options.programs.empty())
         options.programs.push_back({"kivrel", KIVREL_PROGRAM});
+    std::vector<std::string> paths;
     for (const Program& p : options.programs)
-        if (access(p.path.c_str(), X_OK) != 0) {
-            std::fprintf(stderr, "kivrel-bench-live: %s is not an executable file\n", p.path.c_str());
+        paths.push_back(p.path);
+    if (!options.floor.empty())
+        paths.push_back(options.floor);
+    for (const std::string& path : paths)
+        if (access(path.c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "kivrel-bench-live: %s is not an executable file\n", path.c_str());
             std::exit(2);
         }
     return true;
@@ -240,6 +249,8 @@ int main(int argc, char** argv)
         return reportTimeBaseCost(programs.front().path, options.liveSeconds, 3);
     if (options.textLinesOnly)
         return reportTextLinesCost(programs.front().path, options.liveSeconds, 3);
+    if (!options.floor.empty())
+        return reportFloor(programs, options.floor, options.liveSeconds, 3, options.startRuns);
 
     const double loadBefore = loadAverage();
     std::vector<FastFeedFigures> fast;
