@@ -42,6 +42,8 @@ QString CRecordingThread::Open(const QString& path, const RecordingFormat& forma
     if (!m_file)
         return cannotWrite(path, error);
     m_thread.reset(QThread::create([this] { Run(); }));
+    // The system's name for the thread: what its time and wake-ups are known by.
+    m_thread->setObjectName(QStringLiteral("recording"));
     m_thread->start();
     return QString();
 }
