@@ -42,6 +42,8 @@ QString CRecordingThread::Open(const QString& path, const RecordingFormat& forma
     if (!m_file)
         return cannotWrite(path, error);
     m_thread.reset(QThread::create([this] { Run(); }));
+    // The system's name for the thread: what its time and wake-ups are known by.
+    m_thread->setObjectName(QStringLiteral("recording"));
     m_thread->start();
     return QString();
 }
@@ -49,13 +51,15 @@ QString CRecordingThread::Open(const QString& path, const RecordingFormat& forma
 void CRecordingThread::Append(const unsigned char* samples, int count)
 {
     QMutexLocker lock(&m_mutex);
-    // Samples asked for one after the other are one write.
-    if (!m_jobs.empty() && m_jobs.back().kind == Job::Samples) {
-        m_jobs.back().samples.append(reinterpret_cast<const char*>(samples), count);
-        return;
-    }
-    lock.unlock();
-    Ask({Job::Samples, QByteArray(reinterpret_cast<const char*>(samples), count), QString(), {}});
+    // Samples asked for one after the other are one write, made when the next header is asked
+    // for: a wake-up of the writer for every read of a slow line would cost more than the write.
+    if (m_jobs.empty() || m_jobs.back().kind != Job::Samples)
+        m_jobs.push_back({Job::Samples, QByteArray(), QString(), {}});
+    QByteArray& waiting = m_jobs.back().samples;
+    waiting.append(reinterpret_cast<const char*>(samples), count);
+    // A fast line's samples go on their way before they pile up.
+    if (waiting.size() >= WRITE_AT_BYTES)
+        m_jobCame.wakeOne();
 }
 
 void CRecordingThread::UpdateHeader() { Ask({Job::Header, QByteArray(), QString(), {}}); }

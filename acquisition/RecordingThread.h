@@ -1,8 +1,9 @@
 #pragma once
 // A recording's file writes on a thread of their own, done in the order they were asked for: the
 // samples, the header brought up to date (samples synced to the disk before the header that counts
-// them, then the header synced), the change to the next file. The asking thread never waits for
-// the disk, except at the end.
+// them, then the header synced), the change to the next file. Samples wait for the next of the
+// other jobs, or until WRITE_AT_BYTES of them wait, so a slow line wakes the thread about once a
+// header. The asking thread never waits for the disk, except at the end.
 
 #include <QByteArray>
 #include <QMutex>
@@ -18,6 +19,8 @@ class QThread;
 
 class CRecordingThread {
 public:
+    static constexpr qsizetype WRITE_AT_BYTES = 64 * 1024;
+
     // progress is called on the writing thread after each header brought up to date and at a
     // failure.
     explicit CRecordingThread(std::function<void()> progress);

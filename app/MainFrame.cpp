@@ -90,7 +90,7 @@ void CMainFrame::OpenMenuBarOnF10()
 void CMainFrame::ChooseLineOnStateDoubleClick()
 {
     // The message pane, where the line's state shows, is the status bar's first pane.
-    auto* pane = m_statusBar.GetSafeWidget()->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    QLabel* pane = m_statusBar.GetPaneWidget(0);
     if (!pane)
         return;
     pane->setToolTip(QObject::tr("Double-click to choose the line"));

@@ -8,6 +8,32 @@
 #include "framework/Resources.h"
 #include "framework/gdi/ToolbarIcon.h"
 
+namespace {
+
+// The status bar's room for the message pane, laid out by nothing but itself. A label that takes a
+// new text asks its parent's layout to lay out again, and the status bar then repaints every pane;
+// here the message changes no size the bar knows (the pane is as wide as the room it is given), so
+// a new message repaints the message alone, as it does once a second while a recording counts.
+class MessageRoom : public QWidget {
+public:
+    MessageRoom(QLabel* pane, QWidget* parent) : QWidget(parent), m_pane(pane)
+    {
+        pane->setParent(this);
+        setSizePolicy(pane->sizePolicy());
+    }
+
+    QSize sizeHint() const override { return m_pane->sizeHint(); }
+    QSize minimumSizeHint() const override { return m_pane->minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_pane->setGeometry(rect()); }
+
+private:
+    QLabel* m_pane;
+};
+
+}  // namespace
+
 CControlBar::~CControlBar()
 {
     if (m_pFrame)
@@ -128,7 +154,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
             // a larger minimum makes the window resize itself, which a Wayland compositor takes for
             // a protocol error while the window is maximized.
             pane->setSizePolicy(QSizePolicy::Ignored, pane->sizePolicy().verticalPolicy());
-            bar->addWidget(pane, 1);
+            bar->addWidget(new MessageRoom(pane, bar), 1);
         } else {
             const QString text = AfxLoadString(id);
             if (text.isEmpty())

@@ -83,6 +83,7 @@ public:
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
     void SetPaneText(int nIndex, const QString& text);
     QString GetPaneText(int nIndex) const;
+    QLabel* GetPaneWidget(int nIndex) const { return m_panes.value(nIndex); }
     int GetCount() const { return int(m_panes.size()); }
     UINT GetItemID(int nIndex) const { return m_ids.value(nIndex); }
     // Shows each indicator pane's text exactly while its state is on.

@@ -235,7 +235,7 @@ void CKivrelView::ShowStatus()
         const DecoderFigures figures = LineDecoderFigures();
         decoding = DecodingMessage(figures.skippedLines, figures.channelsIgnored);
     }
-    const QString status = IdleMessage(m_lineState.Problem(), picture, RecordingState(LineRecording()), decoding);
+    const QString status = IdleMessage(m_lineState.Problem(), picture, m_recordingState.Text(LineRecording()), decoding);
     if (status == m_strStatus)
         return;
     m_strStatus = status;

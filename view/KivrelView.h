@@ -15,6 +15,7 @@
 #include "view/PlotDecor.h"
 #include "view/PlotLayout.h"
 #include "view/PointerWatch.h"
+#include "view/StatusMessage.h"
 #include "view/TimeBase.h"
 #include "view/TimeBaseDrawing.h"
 #include "view/TraceInput.h"
@@ -175,6 +176,7 @@ private:
     std::unique_ptr<CPointerWatch> m_pointerWatch;
     bool m_bReadoutShown = false;
     QString m_strStatus;
+    CRecordingState m_recordingState;
     CTimeBase m_timeBase;
     std::unique_ptr<CTraceInput> m_traceInput;
     CByteRateMeter m_byteRate;

@@ -42,17 +42,31 @@ QString DisconnectedMessage(const QString& capture, const QString& portName)
     return QStringLiteral("Disconnected - showing %1; %2").arg(capture, connect);
 }
 
-QString RecordingState(const CLineRecorder& recorder)
+const QString& CRecordingState::Text(const CLineRecorder& recorder)
 {
-    if (recorder.IsRecording()) {
-        const QString saved = QLocale::c().formattedDataSize(qint64(recorder.BytesSaved()), 1, QLocale::DataSizeSIFormat);
-        const QString file = PrintableText(platform::displayFileName(platform::fileTitle(recorder.CurrentFile())));
-        if (recorder.RateChanged())
-            return QStringLiteral("Recording %1 (the rate changed: %2 samples a second): %3")
-                .arg(file, QString::number(recorder.FramesPerSecond()), saved);
-        return QStringLiteral("Recording %1: %2").arg(file, saved);
+    Source source;
+    source.recording = recorder.IsRecording();
+    if (source.recording) {
+        source.file = recorder.CurrentFile();
+        source.saved = recorder.BytesSaved();
+        source.framesPerSecond = recorder.FramesPerSecond();
+        source.rateChanged = recorder.RateChanged();
+    } else {
+        source.failure = recorder.Failure();
     }
-    if (!recorder.Failure().isEmpty())
-        return QStringLiteral("Recording stopped: %1").arg(PrintableText(recorder.Failure()));
-    return QString();
+    if (source == m_source)
+        return m_text;
+    m_source = source;
+    if (source.recording) {
+        const QString saved = QLocale::c().formattedDataSize(qint64(source.saved), 1, QLocale::DataSizeSIFormat);
+        const QString file = PrintableText(platform::displayFileName(platform::fileTitle(source.file)));
+        m_text = source.rateChanged ? QStringLiteral("Recording %1 (the rate changed: %2 samples a second): %3")
+                                          .arg(file, QString::number(source.framesPerSecond), saved)
+                                    : QStringLiteral("Recording %1: %2").arg(file, saved);
+    } else if (!source.failure.isEmpty()) {
+        m_text = QStringLiteral("Recording stopped: %1").arg(PrintableText(source.failure));
+    } else {
+        m_text.clear();
+    }
+    return m_text;
 }

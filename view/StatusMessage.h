@@ -4,6 +4,7 @@
 // recording holds.
 
 #include <QString>
+#include <optional>
 
 class CLineRecorder;
 
@@ -20,5 +21,23 @@ QString DisconnectedMessage(const QString& capture, const QString& portName);
 
 // "Recording line.wav: 12.3 kB" (what the files' headers count; "Recording line-2.wav (the rate
 // changed: 11520 samples a second): 0 bytes" once the line's rate changed), why the last recording
-// stopped, or nothing.
-QString RecordingState(const CLineRecorder& recorder);
+// stopped, or nothing. Made anew only when one of those changed: the view asks at every tick of the
+// line, the count changes about once a second.
+class CRecordingState {
+public:
+    const QString& Text(const CLineRecorder& recorder);
+
+private:
+    struct Source {
+        bool recording = false;
+        QString file;
+        quint64 saved = 0;
+        quint32 framesPerSecond = 0;
+        bool rateChanged = false;
+        QString failure;
+        bool operator==(const Source&) const = default;
+    };
+
+    std::optional<Source> m_source;
+    QString m_text;
+};

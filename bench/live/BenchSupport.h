@@ -9,6 +9,12 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
+// A build of the program under test, and the label of its column in a report.
+struct Program {
+    std::string label;
+    std::string path;
+};
+
 inline constexpr unsigned kBackground = 0xA0A0A0;
 inline constexpr unsigned kFrame = 0x000001;
 inline constexpr unsigned kTrace = 0xFF0000;

@@ -20,8 +20,12 @@ LiveFigures figuresBetween(const KivrelRun& kivrel, const ThreadsSample& from, c
     figures.wakeUps = activity.wakeUpsPerSecond();
     figures.preemptions = activity.preemptionsPerSecond();
     figures.pooledWakeUps = activityBetween(from, to, "Thread (pooled)").wakeUpsPerSecond();
+    figures.cpuShareByThread = cpuShareByThreadName(from, to);
     figures.peakKb = statusKb(kivrel.process.pid(), "VmHWM");
     figures.rssKb = statusKb(kivrel.process.pid(), "VmRSS");
+    figures.anonKb = statusKb(kivrel.process.pid(), "RssAnon");
+    figures.fileKb = statusKb(kivrel.process.pid(), "RssFile");
+    figures.shmemKb = statusKb(kivrel.process.pid(), "RssShmem");
     figures.view = kivrel.view;
     return figures;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // CPU share, wake-ups and resident memory of the program while it shows a live line.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ struct LiveFigures {
     double wakeUps = 0;       // a second, kivrel, all threads: sleeps and preemptions
     double preemptions = 0;   // a second, of those
     double pooledWakeUps = 0; // a second, the toolkit's pooled helper threads
+    std::map<std::string, double> cpuShareByThread;  // of one core, by thread name
     long peakKb = 0;
     long rssKb = 0;
+    long anonKb = 0, fileKb = 0, shmemKb = 0;  // of rssKb: anonymous, file pages, shared memory
     long long dropped = 0;    // bytes the program left unread so long that the line lost them
     Rect view;
 };

@@ -71,6 +71,14 @@ Activity activityBetween(const ThreadsSample& from, const ThreadsSample& to, con
     return activityBetween(from, named);
 }
 
+std::map<std::string, double> cpuShareByThreadName(const ThreadsSample& from, const ThreadsSample& to)
+{
+    std::map<std::string, double> shares;
+    for (const auto& [tid, name] : to.names)
+        shares[name] += activityBetween(from, {{{tid, to.threads.at(tid)}}, {}, to.at}).cpuShare();
+    return shares;
+}
+
 std::string wakeUpsByThread(const ThreadsSample& from, const ThreadsSample& to)
 {
     std::vector<std::pair<double, std::string>> threads;

@@ -39,6 +39,8 @@ struct Activity {
 Activity activityBetween(const ThreadsSample& from, const ThreadsSample& to);
 // The same for the threads of one name only ("Thread (pooled)": the toolkit's helpers).
 Activity activityBetween(const ThreadsSample& from, const ThreadsSample& to, const std::string& threadName);
+// The CPU share of one core of each name's threads ("kivrel": the main thread), summed.
+std::map<std::string, double> cpuShareByThreadName(const ThreadsSample& from, const ThreadsSample& to);
 // Wake-ups a second of each thread that had any, busiest first ("name 12.3, other 0.1"): where
 // the process's wake-ups come from.
 std::string wakeUpsByThread(const ThreadsSample& from, const ThreadsSample& to);

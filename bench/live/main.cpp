@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FastFeed.h"
+#include "FloorCost.h"
 #include "Latency.h"
 #include "LiveLoad.h"
 #include "ProcessFigures.h"
@@ -32,11 +33,6 @@ using namespace bench;
 
 namespace {
 
-struct Program {
-    std::string label;
-    std::string path;
-};
-
 struct Options {
     std::vector<Program> programs;
     int liveSeconds = 20;
@@ -44,12 +40,14 @@ struct Options {
     int quietTrials = 20;
     int flowTrials = 40;
     int startRuns = 10;
+    int rounds = 3;  // of the modes that compare turn about
     bool fastOnly = false;
     double fastBytesPerSecond = 500000;
     bool startOnly = false;
     bool recordingOnly = false;
     bool timeBaseOnly = false;
     bool textLinesOnly = false;
+    std::string floor;  // --floor: the bare window measured beside the program
 };
 
 // A native-USB board's flow (500 000 bytes/s unless --fast-rate says otherwise), and what the
@@ -154,7 +152,7 @@ void fastFeedRows(const std::vector<FastFeedFigures>& fast, double bytesPerSecon
 void usage()
 {
     std::puts("usage: kivrel-bench-live [--program=LABEL=PATH]... [--seconds=N] [--trials=N] [--quiet-trials=N]\n"
-              "                         [--flow-trials=N] [--starts=N] [--recording | --time-base | --text-lines]\n"
+              "                         [--flow-trials=N] [--starts=N] [--rounds=N] [--recording | --time-base | --text-lines | --floor[=PATH]]\n"
               "                         [--fast-only | --start-only] [--fast-rate=BYTES_PER_SECOND]\n"
               "Runs kivrel maximized on Xvfb screens of 1920 x 1080 and 3840 x 2160 with openbox and prints a\n"
               "Markdown report: CPU share, wake-ups a second and peak memory with the port open and quiet, and\n"
@@ -166,12 +164,16 @@ void usage()
               "time for a change of level to show (--fast-only: that alone; --start-only: start to first paint\n"
               "alone). Each --program adds a build of kivrel to measure, turn about with the others, in a column\n"
               "of its own (default: the kivrel built beside this benchmark).\n"
-              "--recording measures only the CPU share at 960 bytes/s with and without --record, 3 rounds turn about.\n"
+              "--recording measures only the CPU share (and each thread's) at 960 bytes/s with and without --record, --rounds\n"
+              "(default 3) turn about.\n"
               "--time-base measures only the CPU share at 1920 x 1080 at Actual Size beside --zoom=64 (random bytes at\n"
               "960 and 11520 bytes/s) and beside --trigger=normal,rising,0x80,50 (sines of 200 and 200.37 samples at\n"
-              "960 bytes/s), 3 rounds turn about.\n"
+              "960 bytes/s), --rounds (default 3) turn about.\n"
               "--text-lines measures only the CPU share at 1920 x 1080 of text lines at 115200 baud (11520 bytes/s), \"123,456\" and eight\n"
-              "channels of sines, read with --format=text beside the same bytes as bytes, 3 rounds turn about.");
+              "channels of sines, read with --format=text beside the same bytes as bytes, --rounds (default 3) turn about.\n"
+              "--floor measures only peak memory at 1920 x 1080 and 3840 x 2160 (quiet line and 960 bytes/s) and start\n"
+              "to first paint beside a bare window with the same menus, toolbar, status bar and one back buffer\n"
+              "(kivrel-floor, built beside this benchmark, or PATH), --rounds (default 3) turn about.");
 }
 
 bool parse(int argc, char** argv, Options& options)
@@ -195,6 +197,8 @@ bool parse(int argc, char** argv, Options& options)
             options.quietTrials = *n;
         } else if (const auto n = number("--flow-trials=")) {
             options.flowTrials = *n;
+        } else if (const auto n = number("--rounds=")) {
+            options.rounds = *n;
         } else if (const auto n = number("--starts=")) {
             options.startRuns = *n;
         } else if (arg == "--fast-only") {
@@ -209,15 +213,24 @@ bool parse(int argc, char** argv, Options& options)
             options.timeBaseOnly = true;
         } else if (arg == "--text-lines") {
             options.textLinesOnly = true;
+        } else if (arg == "--floor") {
+            options.floor = KIVREL_FLOOR_PROGRAM;
+        } else if (arg.rfind("--floor=", 0) == 0 && arg.size() > std::strlen("--floor=")) {
+            options.floor = arg.substr(std::strlen("--floor="));
         } else {
             return false;
         }
     }
     if (options.programs.empty())
         options.programs.push_back({"kivrel", KIVREL_PROGRAM});
+    std::vector<std::string> paths;
     for (const Program& p : options.programs)
-        if (access(p.path.c_str(), X_OK) != 0) {
-            std::fprintf(stderr, "kivrel-bench-live: %s is not an executable file\n", p.path.c_str());
+        paths.push_back(p.path);
+    if (!options.floor.empty())
+        paths.push_back(options.floor);
+    for (const std::string& path : paths)
+        if (access(path.c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "kivrel-bench-live: %s is not an executable file\n", path.c_str());
             std::exit(2);
         }
     return true;
@@ -235,11 +248,13 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<Program>& programs = options.programs;
     if (options.recordingOnly)
-        return reportRecordingCost(programs.front().path, options.liveSeconds, 3);
+        return reportRecordingCost(programs, options.liveSeconds, options.rounds);
     if (options.timeBaseOnly)
-        return reportTimeBaseCost(programs.front().path, options.liveSeconds, 3);
+        return reportTimeBaseCost(programs.front().path, options.liveSeconds, options.rounds);
     if (options.textLinesOnly)
-        return reportTextLinesCost(programs.front().path, options.liveSeconds, 3);
+        return reportTextLinesCost(programs.front().path, options.liveSeconds, options.rounds);
+    if (!options.floor.empty())
+        return reportFloor(programs, options.floor, options.liveSeconds, options.rounds, options.startRuns);
 
     const double loadBefore = loadAverage();
     std::vector<FastFeedFigures> fast;

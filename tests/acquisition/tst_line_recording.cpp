@@ -20,6 +20,7 @@
 #include "acquisition/LineRecorder.h"
 #include "acquisition/LineTiming.h"
 #include "acquisition/PortNames.h"
+#include "acquisition/RecordingThread.h"
 #include "acquisition/SampleExport.h"
 #include "acquisition/WavFile.h"
 #include "platform/FileNames.h"
@@ -299,6 +300,22 @@ private slots:
         // Every wake was asked for before the stop returned.
         QCoreApplication::processEvents();
         QCOMPARE(wakes, 3);
+    }
+
+    // Samples wait for the next header, but not without bound: once 64 KiB wait they go to the
+    // file before it, which still counts only what was saved.
+    void fastLineWritesBeforeTheHeader()
+    {
+        const QString file = path(QStringLiteral("fast.wav"));
+        const QByteArray samples = bytesUpTo(int(CRecordingThread::WRITE_AT_BYTES));
+        CLineRecorder recorder;
+        QVERIFY(recorder.Start(file, 115200, 0));
+        recorder.Record(data(samples), 1000);
+        recorder.Record(data(samples) + 1000, int(samples.size()) - 1000);
+        QTRY_COMPARE(QFileInfo(file).size(), qint64(WAV_HEADER_SIZE) + samples.size());
+        QCOMPARE(dataLength(file), 0u);
+        recorder.Stop();
+        QCOMPARE(readFile(file), WavHeader(115200, samples.size()) + samples);
     }
 
     // Many small reads with refreshes between them, odd counts (a pad byte each time) included:

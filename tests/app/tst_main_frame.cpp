@@ -50,6 +50,20 @@ QToolBar* toolBarOf(CMainFrame* frame) { return frame->m_toolBar.GetToolBarCtrl(
 
 QWidget* buttonOf(CMainFrame* frame, UINT id) { return toolBarOf(frame)->widgetForAction(frame->GetCommandAction(id)); }
 
+// Counts the events of one type a widget receives while it lives.
+struct EventCounter : QObject {
+    EventCounter(QWidget* widget, QEvent::Type type) : m_type(type) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == m_type;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QEvent::Type m_type;
+};
+
 void settleLayout(QWidget* window)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -379,10 +393,29 @@ private slots:
         auto [box, app, frame] = StartedApp();
         const QString markup = QStringLiteral("<img src=x width=1900 height=900><h1>BIG</h1>");
         frame->SetMessageText(markup);
-        auto* pane = frame->m_statusBar.GetSafeWidget()->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        QLabel* pane = frame->m_statusBar.GetPaneWidget(0);
         QVERIFY(pane);
         QCOMPARE(pane->text(), markup);
         QVERIFY2(pane->sizeHint().height() < 3 * pane->fontMetrics().height(), qPrintable(QString::number(pane->sizeHint().height())));
+    }
+
+    // A new message repaints the message pane alone: the bar is not laid out again and the
+    // indicator panes beside it are not repainted (a recording's count changes every second).
+    void newMessageRepaintsItsPaneAlone()
+    {
+        auto [box, app, frame] = StartedApp();
+        QWidget* bar = frame->m_statusBar.GetSafeWidget();
+        QTRY_VERIFY(bar->isVisible() && frame->m_statusBar.GetPaneWidget(1)->isVisible());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EventCounter message(frame->m_statusBar.GetPaneWidget(0), QEvent::Paint);
+        EventCounter indicator(frame->m_statusBar.GetPaneWidget(1), QEvent::Paint);
+        EventCounter layout(bar, QEvent::LayoutRequest);
+        frame->SetMessageText(QStringLiteral("Recording line.wav: 12.3 kB"));
+        QTRY_VERIFY(message.count > 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(indicator.count, 0);
+        QCOMPARE(layout.count, 0);
     }
 
     void lockIndicators_data()

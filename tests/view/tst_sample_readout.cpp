@@ -104,24 +104,26 @@ private slots:
     }
 
     // The file and what its header counts while recording, the new rate once it changed;
-    // afterwards why it stopped, if it did.
+    // afterwards why it stopped, if it did. One text asked at every step, as the view asks it at
+    // every tick: each change shows.
     void recordingState()
     {
         const QTemporaryDir dir;
         const unsigned char bytes[1500] = {};
         CLineRecorder recorder;
-        QCOMPARE(RecordingState(recorder), QString());
+        CRecordingState state;
+        QCOMPARE(state.Text(recorder), QString());
         QVERIFY(recorder.Start(dir.filePath(QStringLiteral("line.wav")), 960, 0));
         recorder.Record(bytes, 1500);
-        QCOMPARE(RecordingState(recorder), QStringLiteral("Recording line.wav: 0 bytes"));
+        QCOMPARE(state.Text(recorder), QStringLiteral("Recording line.wav: 0 bytes"));
         recorder.Tick(0, true);
-        QTRY_COMPARE(RecordingState(recorder), QStringLiteral("Recording line.wav: 1.5 kB"));
+        QTRY_COMPARE(state.Text(recorder), QStringLiteral("Recording line.wav: 1.5 kB"));
         recorder.ContinueAt(11520, 0);
-        QCOMPARE(RecordingState(recorder), QStringLiteral("Recording line-2.wav (the rate changed: 11520 samples a second): 1.5 kB"));
+        QCOMPARE(state.Text(recorder), QStringLiteral("Recording line-2.wav (the rate changed: 11520 samples a second): 1.5 kB"));
         recorder.Stop();
-        QCOMPARE(RecordingState(recorder), QString());
+        QCOMPARE(state.Text(recorder), QString());
         QVERIFY(!recorder.Start(QStringLiteral("/dev/full"), 960, 0));
-        QCOMPARE(RecordingState(recorder), QStringLiteral("Recording stopped: cannot write /dev/full: it is not a regular file"));
+        QCOMPARE(state.Text(recorder), QStringLiteral("Recording stopped: cannot write /dev/full: it is not a regular file"));
     }
 
     // The time follows the framing: 7E2 is 11 bits, so sample 300 is at 300 × 11 / 9600 = 0.34375 s.
