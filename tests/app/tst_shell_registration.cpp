@@ -1,8 +1,9 @@
 #include <QImage>
 #include <QXmlStreamReader>
 
-#include "TestMain.h"
 #include "AppFixture.h"
+#include "FileContents.h"
+#include "TestMain.h"
 #include "platform/ShellRegistration.h"
 
 namespace {
@@ -15,12 +16,6 @@ QString entryPath(const Sandbox& box) { return box.dataHome() + QStringLiteral("
 QString iconPath(const Sandbox& box, int size)
 {
     return box.dataHome() + QStringLiteral("/icons/hicolor/%1x%1/apps/kivrel.png").arg(size);
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Whether a process of the machine runs program (a detached run of it, say).
@@ -77,7 +72,7 @@ QMap<QString, QString> readEntryGroup(const QString& path, const QString& group)
 {
     QMap<QString, QString> keys;
     QString current;
-    for (const QByteArray& raw : contentOf(path).split('\n')) {
+    for (const QByteArray& raw : readFile(path).split('\n')) {
         const QString line = QString::fromUtf8(raw);
         if (line.startsWith(QLatin1Char('[')))
             current = line.mid(1, line.size() - 2);
@@ -143,7 +138,7 @@ private slots:
         QCOMPARE(entry.value(QStringLiteral("Keywords")), keywords);
         // Printing prints nothing: the desktop offers no such action.
         QVERIFY(!entry.contains(QStringLiteral("Actions")));
-        QVERIFY(!contentOf(entryPath(box)).contains("[Desktop Action"));
+        QVERIFY(!readFile(entryPath(box)).contains("[Desktop Action"));
 
         for (int size : kIconSizes)
             QCOMPARE(QImage(iconPath(box, size)).size(), QSize(size, size));
@@ -213,7 +208,7 @@ private slots:
         StartApp({});
         QCOMPARE(QFile::exists(entryPath(box)), userMadeEntry);
         if (userMadeEntry)
-            QCOMPARE(contentOf(entryPath(box)), userEntry);
+            QCOMPARE(readFile(entryPath(box)), userEntry);
         QVERIFY(!QFile::exists(packagePath(box)));
         QVERIFY(!QFile::exists(iconPath(box, 32)));
         QVERIFY(QFile::exists(iconPath(box, 16)));
@@ -232,8 +227,8 @@ private slots:
         QFETCH(bool, damage);
         Sandbox box;
         StartApp({});
-        const QByteArray package = contentOf(packagePath(box));
-        const QByteArray entry = contentOf(entryPath(box));
+        const QByteArray package = readFile(packagePath(box));
+        const QByteArray entry = readFile(entryPath(box));
         QVERIFY(!package.isEmpty());
         QVERIFY(!entry.isEmpty());
         if (damage)
@@ -246,8 +241,8 @@ private slots:
         }
 
         StartApp({});
-        QCOMPARE(contentOf(packagePath(box)), package);
-        QCOMPARE(contentOf(entryPath(box)), entry);
+        QCOMPARE(readFile(packagePath(box)), package);
+        QCOMPARE(readFile(entryPath(box)), entry);
         QCOMPARE(QFileInfo(packagePath(box)).lastModified().toUTC(), old);
         QCOMPARE(QFileInfo(entryPath(box)).lastModified().toUTC() == old, !damage);
     }
@@ -287,7 +282,7 @@ private slots:
         QCOMPARE(package.type, kMimeType);
         QCOMPARE(package.globs, globOurs ? QStringList{"*.bin wav"} : QStringList{});
         QVERIFY(QFile::exists(entryPath(box)));
-        QCOMPARE(contentOf(box.path(file)), content);
+        QCOMPARE(readFile(box.path(file)), content);
     }
 
     void unregisterRemoves()
@@ -331,14 +326,14 @@ private slots:
         auto app = StartApp(arguments);
         if (arguments.isEmpty()) {
             QVERIFY(!QFile::exists(log));  // not during start-up
-            QTRY_COMPARE_WITH_TIMEOUT(contentOf(log), oneRun, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(readFile(log), oneRun, 20000);
         } else {
-            QCOMPARE(contentOf(log), oneRun);
+            QCOMPARE(readFile(log), oneRun);
         }
         // Nothing left to run after it: what start-up queued has run, and no run is under way.
         QCoreApplication::processEvents();
         QTRY_VERIFY_WITH_TIMEOUT(!running(tool), 20000);
-        QCOMPARE(contentOf(log), oneRun);
+        QCOMPARE(readFile(log), oneRun);
     }
 
     // A data folder that cannot be written to costs the registration, not the start.
